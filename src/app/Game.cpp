@@ -1,0 +1,80 @@
+#include "app/Game.h"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+#include "platform/engine/Config.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/World.h"
+
+#ifndef TZ_DEFAULT_RESOURCE_ROOT
+#define TZ_DEFAULT_RESOURCE_ROOT "resources"
+#endif
+#ifndef TZ_DEFAULT_CONFIG
+#define TZ_DEFAULT_CONFIG "config/game.json"
+#endif
+
+namespace tz {
+
+namespace {
+std::atomic<bool> g_stop{false};
+void OnSignal(int) { g_stop = true; }
+}  // namespace
+
+void RegisterGameScenes(engine::World& world) {
+    // The scene-change scene comes first; the game's scenes join the list as they are built.
+    world.RegisterScene("GameToChange", [](engine::Scene&, engine::World&) {});
+    world.SetBuildList({"GameToChange"});
+}
+
+bool SetUpWorld(engine::World& world, const AppOptions& options) {
+    engine::SetLogLevel(options.verbose ? engine::LogLevel::Debug : engine::LogLevel::Info);
+    auto& config = engine::Config::Global();
+    const std::string configFile = options.configFile.empty() ? TZ_DEFAULT_CONFIG : options.configFile;
+    if (!config.LoadFile(configFile)) return false;
+    if (!options.backend.empty()) config.Set("baseAddress", options.backend);
+    if (!options.caFile.empty()) config.Set("caFile", options.caFile);
+    world.GetResources().SetRoot(options.resourceRoot.empty() ? TZ_DEFAULT_RESOURCE_ROOT : options.resourceRoot);
+    RegisterGameScenes(world);
+    return true;
+}
+
+int RunGame(const AppOptions& options) {
+    engine::World world;
+    if (!SetUpWorld(world, options)) return 1;
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    if (!world.LoadSceneNow(world.BuildList().front())) return 1;
+
+    using clock = std::chrono::steady_clock;
+    const bool fixedStep = options.frames.has_value();
+    const double limitSeconds = options.seconds.value_or(fixedStep ? 1e18 : 10.0);
+    const int64_t limitFrames = options.frames.value_or(INT64_MAX);
+    auto last = clock::now();
+    double elapsed = 0;
+    int64_t frames = 0;
+    while (!g_stop && !world.QuitRequested() && frames < limitFrames && elapsed < limitSeconds) {
+        float dt;
+        if (fixedStep) {
+            dt = 1.0f / 60.0f;
+        } else {
+            // Pace the loop to the target frame rate (60 when the game sets none).
+            int fps = world.GetTime().targetFrameRate > 0 ? world.GetTime().targetFrameRate : 60;
+            auto next = last + std::chrono::microseconds(1000000 / fps);
+            std::this_thread::sleep_until(next);
+            auto now = clock::now();
+            dt = std::chrono::duration<float>(now - last).count();
+            last = now;
+        }
+        world.Step(dt);
+        elapsed += dt;
+        ++frames;
+    }
+    world.SendAppQuit();
+    engine::LogInfo("stopped after {} frames ({:.1f} s)", frames, elapsed);
+    return 0;
+}
+
+}  // namespace tz

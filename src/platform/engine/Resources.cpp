@@ -1,0 +1,84 @@
+#include "platform/engine/Resources.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/Node.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+
+namespace {
+bool SafeRelative(std::string_view path) {
+    if (path.empty() || path.front() == '/' || path.front() == '\\') return false;
+    fs::path p{std::string(path)};
+    for (auto& part : p)
+        if (part == "..") return false;
+    return true;
+}
+}  // namespace
+
+std::optional<std::string> Resources::ResolveFile(std::string_view path) const {
+    if (!SafeRelative(path)) {
+        LogWarning("resource path refused: {}", path);
+        return std::nullopt;
+    }
+    static const char* kExt[] = {"", ".txt", ".json", ".xml", ".csv", ".bytes"};
+    for (const char* ext : kExt) {
+        fs::path f = fs::path(root_) / (std::string(path) + ext);
+        std::error_code ec;
+        if (fs::is_regular_file(f, ec)) return f.string();
+    }
+    return std::nullopt;
+}
+
+bool Resources::Exists(std::string_view path) const { return HasPrefab(path) || ResolveFile(path).has_value(); }
+
+std::optional<std::string> Resources::LoadText(std::string_view path) const {
+    auto file = ResolveFile(path);
+    if (!file) {
+        LogDebug("resource not found: {}", path);
+        return std::nullopt;
+    }
+    std::ifstream in(*file, std::ios::binary);
+    if (!in) {
+        LogWarning("resource unreadable: {}", path);
+        return std::nullopt;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::map<std::string, PrefabBuilder, std::less<>>& Resources::GlobalPrefabs() {
+    static std::map<std::string, PrefabBuilder, std::less<>> prefabs;
+    return prefabs;
+}
+
+void Resources::RegisterPrefab(std::string path, PrefabBuilder builder) { prefabs_[std::move(path)] = std::move(builder); }
+
+bool Resources::HasPrefab(std::string_view path) const {
+    return prefabs_.count(path) || GlobalPrefabs().count(path);
+}
+
+std::unique_ptr<Node> Resources::BuildPrefab(std::string_view path, World& world) const {
+    const PrefabBuilder* b = nullptr;
+    if (auto it = prefabs_.find(path); it != prefabs_.end())
+        b = &it->second;
+    else if (auto g = GlobalPrefabs().find(path); g != GlobalPrefabs().end())
+        b = &g->second;
+    if (!b) {
+        LogWarning("prefab not found: {}", path);
+        return nullptr;
+    }
+    auto node = (*b)(world);
+    if (node) {
+        auto slash = path.rfind('/');
+        node->SetName(std::string(slash == std::string_view::npos ? path : path.substr(slash + 1)));
+    }
+    return node;
+}
+
+}  // namespace engine
