@@ -201,6 +201,7 @@ void World::Step(float realDt) {
     double frameStart = t.time;
     // 2. input
     input_.BeginFrame();
+    RunHooks(HookStage::Input);
     // 3. fixed steps, on the scaled time this frame adds
     RunStarts();
     float fixedBudget = std::min(t.deltaTime, t.maximumDeltaTime);

@@ -3,7 +3,7 @@
 //
 // Frame order of Step(dt), the one place it is written:
 //   1. time     both streams sampled once (scaled dt = real dt x time scale, capped for fixed steps)
-//   2. input    queued touches, keys and scroll become this frame's state
+//   2. input    queued touches, keys and scroll become this frame's state; input hooks (UI hit testing)
 //   3. fixed    pending starts; then each fixed step: OnFixedStep of every component, then the fixed-step
 //               hooks (physics: hero integration, contacts found, then delivered)
 //   4. frame    pending starts; OnFrame of every component in registration order
@@ -144,9 +144,10 @@ public:
     const std::vector<Camera*>& Cameras() const { return cameras_; }
     Camera* MainCamera() const;
 
-    // Hooks the platform layer adds to the frame: physics at the fixed step, animation and tweens at
-    // step 7, web polling and the settings flush at step 10.
-    enum class HookStage { FixedStep, Animate, EndOfFrame };
+    // Hooks the platform layer adds to the frame: UI input at step 2, physics at the fixed step,
+    // animation and tweens at step 7, web polling and the settings flush at step 10. Hooks of a stage run
+    // in the order they were added.
+    enum class HookStage { Input, FixedStep, Animate, EndOfFrame };
     using HookId = uint64_t;
     HookId AddHook(HookStage stage, std::function<void()> hook);
     void RemoveHook(HookId id);
