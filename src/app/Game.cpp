@@ -7,7 +7,10 @@
 
 #include "platform/engine/Config.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Settings.h"
 #include "platform/engine/World.h"
+#include "platform/services/Services.h"
 
 #ifndef TZ_DEFAULT_RESOURCE_ROOT
 #define TZ_DEFAULT_RESOURCE_ROOT "resources"
@@ -37,6 +40,16 @@ bool SetUpWorld(engine::World& world, const AppOptions& options) {
     if (!options.backend.empty()) config.Set("baseAddress", options.backend);
     if (!options.caFile.empty()) config.Set("caFile", options.caFile);
     world.GetResources().SetRoot(options.resourceRoot.empty() ? TZ_DEFAULT_RESOURCE_ROOT : options.resourceRoot);
+    if (!engine::StoredSettings::Global().Open(engine::StoredSettings::DefaultFolder(options.settingsDir)))
+        engine::LogWarning("settings are kept in memory only this run");
+    // A fixed seed replays a whole run; otherwise the clock seeds the game's stream.
+    uint64_t seed = options.seed ? *options.seed
+                                 : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    engine::Random::Gameplay().Seed(seed);
+    engine::Random::Cosmetic().Seed(seed ^ 0x9E3779B97F4A7C15ull);
+    // The phone's services deliver their events at the start of a frame, on the main thread.
+    world.AddHook(engine::World::HookStage::Input,
+                  [&world] { services::Get().Update(world.GetTime().unscaledDeltaTime); });
     RegisterGameScenes(world);
     return true;
 }
@@ -73,6 +86,7 @@ int RunGame(const AppOptions& options) {
         ++frames;
     }
     world.SendAppQuit();
+    engine::StoredSettings::Global().Save();
     engine::LogInfo("stopped after {} frames ({:.1f} s)", frames, elapsed);
     return 0;
 }

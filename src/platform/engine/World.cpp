@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/Settings.h"
 
 namespace engine {
 
@@ -230,6 +231,8 @@ void World::Step(float realDt) {
     // 10. end of frame
     routines_.Run(t, true);
     RunHooks(HookStage::EndOfFrame);
+    // Settings changed during the frame reach the disk before the next one.
+    StoredSettings::Global().FlushIfDirty();
     std::erase_if(hooks_, [](const Hook& h) { return !h.fn; });
     // 11. destruction, 12. scene change
     FlushDestroyed();

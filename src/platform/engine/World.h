@@ -12,7 +12,8 @@
 //   7. animate  frame hooks registered for animation and tweens
 //   8. late     OnLateFrame of every component
 //   9. gui      OnGui of every component (immediate drawing)
-//  10. end      routines waiting for the end of the frame; end-of-frame hooks (web polling, settings flush)
+//  10. end      routines waiting for the end of the frame; end-of-frame hooks (web polling); the stored
+//               settings changed this frame are written
 //  11. destroy  objects and components destroyed this frame leave (OnDisable, OnDestroy)
 //  12. scene    a pending scene change happens
 // An object created during a pass starts in the next frame; destruction is always deferred to step 11.
