@@ -18,17 +18,21 @@ void* operator new(std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
 class Mover : public engine::Component {
     TZ_COMPONENT(Mover)
-public:
+  public:
     float speed = 1;
 
-protected:
+  protected:
     void OnFrame() override {
         auto p = GetNode()->LocalPosition();
         p.x += speed * GetWorld().GetTime().deltaTime;
@@ -38,7 +42,7 @@ protected:
 
 class Waiter : public engine::Component {
     TZ_COMPONENT(Waiter)
-public:
+  public:
     engine::Routine Loop() {
         for (;;) co_await engine::NextFrame{};
     }
@@ -46,7 +50,8 @@ public:
 
 void BM_FrameWith1000Objects(benchmark::State& state) {
     engine::World world;
-    for (int i = 0; i < 1000; ++i) world.CreateNode("m")->AddComponent<Mover>()->speed = static_cast<float>(i);
+    for (int i = 0; i < 1000; ++i)
+        world.CreateNode("m")->AddComponent<Mover>()->speed = static_cast<float>(i);
     world.StepFrames(3, 1.0f / 60);
     long before = g_allocs;
     long frames = 0;

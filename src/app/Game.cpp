@@ -23,7 +23,9 @@ namespace tz {
 
 namespace {
 std::atomic<bool> g_stop{false};
-void OnSignal(int) { g_stop = true; }
+void OnSignal(int) {
+    g_stop = true;
+}
 }  // namespace
 
 void RegisterGameScenes(engine::World& world) {
@@ -39,12 +41,14 @@ bool SetUpWorld(engine::World& world, const AppOptions& options) {
     if (!config.LoadFile(configFile)) return false;
     if (!options.backend.empty()) config.Set("baseAddress", options.backend);
     if (!options.caFile.empty()) config.Set("caFile", options.caFile);
-    world.GetResources().SetRoot(options.resourceRoot.empty() ? TZ_DEFAULT_RESOURCE_ROOT : options.resourceRoot);
+    world.GetResources().SetRoot(options.resourceRoot.empty() ? TZ_DEFAULT_RESOURCE_ROOT
+                                                              : options.resourceRoot);
     if (!engine::StoredSettings::Global().Open(engine::StoredSettings::DefaultFolder(options.settingsDir)))
         engine::LogWarning("settings are kept in memory only this run");
     // A fixed seed replays a whole run; otherwise the clock seeds the game's stream.
-    uint64_t seed = options.seed ? *options.seed
-                                 : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    uint64_t seed = options.seed
+                        ? *options.seed
+                        : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     engine::Random::Gameplay().Seed(seed);
     engine::Random::Cosmetic().Seed(seed ^ 0x9E3779B97F4A7C15ull);
     // The phone's services deliver their events at the start of a frame, on the main thread.

@@ -12,7 +12,8 @@ namespace tz {
 bool SetUpWorld(engine::World& world, const AppOptions& options);
 // Registers every scene of the game and its build list (index 0 first).
 void RegisterGameScenes(engine::World& world);
-// Runs until the game quits, the frame or time budget is spent, or a stop signal arrives. Returns the exit code.
+// Runs until the game quits, the frame or time budget is spent, or a stop signal arrives. Returns the exit
+// code.
 int RunGame(const AppOptions& options);
 
 }  // namespace tz

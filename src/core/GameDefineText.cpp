@@ -69,7 +69,8 @@ std::string Define::GetUnCompressed(std::string_view text) {
     auto bytes = engine::Base64Decode(text);
     if (!bytes || bytes->size() < 4) throw std::runtime_error("GetUnCompressed: not a packed text");
     uint32_t raw = 0;
-    for (int i = 0; i < 4; ++i) raw |= static_cast<uint32_t>(static_cast<uint8_t>((*bytes)[static_cast<size_t>(i)])) << (8 * i);
+    for (int i = 0; i < 4; ++i)
+        raw |= static_cast<uint32_t>(static_cast<uint8_t>((*bytes)[static_cast<size_t>(i)])) << (8 * i);
     int32_t n = static_cast<int32_t>(raw);
     std::string_view stream = std::string_view(*bytes).substr(4);
     // The prefix is outside input: refuse what no stream of ours could hold before allocating for it.
@@ -89,7 +90,9 @@ std::string Define::XOR_EncryptDecrypt(std::string_view text, uint32_t key) {
     return engine::Utf16ToUtf8(units);
 }
 
-std::vector<uint8_t> Define::StringToByte(std::string_view text) { return {text.begin(), text.end()}; }
+std::vector<uint8_t> Define::StringToByte(std::string_view text) {
+    return {text.begin(), text.end()};
+}
 
 std::string Define::ByteToString(const std::vector<uint8_t>& bytes) {
     std::string s(bytes.begin(), bytes.end());

@@ -19,7 +19,8 @@ TEST_F(TextHelpers, AesRoundTripLengthsAndFailures) {
     EXPECT_EQ(Define::AES_Encrypt("abc"), Define::AES_Encrypt("abc")) << "a fixed IV gives equal ciphertexts";
     EXPECT_EQ(Define::AES_Encrypt("0123456789abcde").size(), 24u);
     EXPECT_EQ(Define::AES_Encrypt("0123456789abcdef").size(), 44u);
-    for (std::string bad : {"", "A", "not base64!", "AAAAAAAAAAAAAAAAAAAAAA=="}) EXPECT_EQ(Define::AES_Decrypt(bad), "") << bad;
+    for (std::string bad : {"", "A", "not base64!", "AAAAAAAAAAAAAAAAAAAAAA=="})
+        EXPECT_EQ(Define::AES_Decrypt(bad), "") << bad;
     EXPECT_EQ(Define::AES_Encrypt(""), "");
     // A short key is zero-filled, a long one cut after 16 bytes.
     engine::Config::Global().Set("textCipherKey", "unit-test-key-01-and-more");
@@ -45,7 +46,8 @@ TEST_F(TextHelpers, BzipPackingAndItsLengthPrefix) {
     auto packed = *engine::Base64Decode(Define::GetCompressed("abc"));
     for (uint32_t prefix : {0xFFFFFFFFu, 0x7FFFFFFFu}) {
         std::string bad = packed;
-        for (int i = 0; i < 4; ++i) bad[static_cast<size_t>(i)] = static_cast<char>((prefix >> (8 * i)) & 0xFF);
+        for (int i = 0; i < 4; ++i)
+            bad[static_cast<size_t>(i)] = static_cast<char>((prefix >> (8 * i)) & 0xFF);
         EXPECT_THROW(Define::GetUnCompressed(engine::Base64Encode(bad)), std::runtime_error);
     }
     // A longer prefix leaves zero bytes after the stream's end.

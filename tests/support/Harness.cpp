@@ -2,7 +2,9 @@
 
 namespace tz::test {
 
-Harness::Harness() { world_.GetResources().SetRoot(TZ_TEST_RESOURCE_ROOT_DEFAULT); }
+Harness::Harness() {
+    world_.GetResources().SetRoot(TZ_TEST_RESOURCE_ROOT_DEFAULT);
+}
 
 void Harness::StepSeconds(float seconds, float dt) {
     int frames = static_cast<int>(seconds / dt + 0.5f);

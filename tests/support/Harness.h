@@ -7,7 +7,7 @@
 namespace tz::test {
 
 class Harness {
-public:
+  public:
     static constexpr float kDt = 1.0f / 60.0f;
     Harness();
     engine::World& World() { return world_; }
@@ -32,7 +32,7 @@ public:
     void Tap(engine::Vec2 screen);
     void PressBack() { world_.GetInput().TapKey(engine::Key::Escape); }
 
-private:
+  private:
     engine::World world_;
 };
 

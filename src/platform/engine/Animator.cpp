@@ -29,9 +29,12 @@ int AnimatorController::FindState(std::string_view name) const {
 namespace {
 
 // The animators of one world, stepped by its animation hook.
-class AnimatorRunner {
+class AnimatorRunner : public WorldService {
   public:
-    explicit AnimatorRunner(World& w) : world_(&w) { list_.reserve(64); }
+    explicit AnimatorRunner(World& w) : world_(&w) {
+        list_.reserve(64);
+        w.AddHook(World::HookStage::Animate, [this] { Step(); });
+    }
     void Add(Animator* a) {
         if (std::find(list_.begin(), list_.end(), a) == list_.end()) list_.push_back(a);
     }
@@ -59,41 +62,8 @@ class AnimatorRunner {
     bool stepping_ = false;
 };
 
-// One runner per world that has animators. The world's slot table holds a marker pointing at the runner,
-// so a later world made at the same address is never mistaken for the one that made it. The hook captures
-// a raw pointer only: the world copies each hook every frame, and a pointer copies without allocating. A
-// destroyed world's runner stays (unused) until the process ends; the core has no world-scoped state yet.
-struct RunnerEntry {
-    World* world;
-    HandleId marker;
-    std::unique_ptr<AnimatorRunner> runner;
-};
-
-std::vector<RunnerEntry>& Runners() {
-    static std::vector<RunnerEntry> runners;
-    return runners;
-}
-
-AnimatorRunner* FindRunner(World& w) {
-    auto& rs = Runners();
-    for (size_t i = 0; i < rs.size(); ++i) {
-        if (rs[i].world != &w) continue;
-        if (w.Slots().Get(rs[i].marker) == rs[i].runner.get()) return rs[i].runner.get();
-        rs.erase(rs.begin() + static_cast<long>(i));  // left by a destroyed world
-        return nullptr;
-    }
-    return nullptr;
-}
-
-AnimatorRunner& RunnerOf(World& w) {
-    if (AnimatorRunner* r = FindRunner(w)) return *r;
-    auto runner = std::make_unique<AnimatorRunner>(w);
-    AnimatorRunner* raw = runner.get();
-    HandleId marker = w.Slots().Add(raw);
-    w.AddHook(World::HookStage::Animate, [raw] { raw->Step(); });
-    Runners().push_back({&w, marker, std::move(runner)});
-    return *raw;
-}
+AnimatorRunner* FindRunner(World& w) { return w.FindService<AnimatorRunner>(); }
+AnimatorRunner& RunnerOf(World& w) { return w.Service<AnimatorRunner>(); }
 
 constexpr float kEntryEpsilon = 1e-6f;
 

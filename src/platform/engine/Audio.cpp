@@ -15,15 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool SafeFolder(std::string_view path) {
-    if (path.empty() || path.front() == '/' || path.front() == '\\' ||
-        path.find(':') != std::string_view::npos)
-        return false;
-    for (auto& part : fs::path(std::string(path)))
-        if (part == "..") return false;
-    return true;
-}
-
 constexpr std::string_view kManifest = "clips.txt";
 
 void ReadLengths(std::string_view text, std::map<std::string, float, std::less<>>& lengths) {
@@ -54,23 +45,15 @@ void ReadLengths(std::string_view text, std::map<std::string, float, std::less<>
 std::vector<std::shared_ptr<const AudioClip>> LoadAudioClips(const Resources& resources,
                                                              std::string_view folder) {
     std::vector<std::shared_ptr<const AudioClip>> clips;
-    if (!SafeFolder(folder)) {
-        LogWarning("sound folder refused: {}", folder);
-        return clips;
-    }
-    fs::path dir = fs::path(resources.Root()) / std::string(folder);
     std::map<std::string, float, std::less<>> lengths;
     if (auto manifest = resources.LoadText(std::string(folder) + "/" + std::string(kManifest)))
         ReadLengths(*manifest, lengths);
-    std::error_code ec;
     std::map<std::string, float, std::less<>> found = lengths;
-    if (fs::is_directory(dir, ec)) {
-        for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator();
-             it.increment(ec)) {
-            if (!it->is_regular_file(ec) || it->path().filename() == kManifest) continue;
-            std::string name = it->path().stem().string();
-            if (!found.count(name)) found[name] = AudioClip::kDefaultLength;
-        }
+    for (const std::string& path : resources.ListFolder(folder)) {
+        fs::path file(path);
+        if (file.filename() == kManifest) continue;
+        std::string name = file.stem().string();
+        if (!found.count(name)) found[name] = AudioClip::kDefaultLength;
     }
     for (auto& [name, len] : found) clips.push_back(MakeAudioClip(name, len));
     return clips;

@@ -5,8 +5,12 @@
 
 namespace engine {
 
-float Camera::PixelWidth() const { return GetWorld().ScreenWidth() * viewport.width; }
-float Camera::PixelHeight() const { return GetWorld().ScreenHeight() * viewport.height; }
+float Camera::PixelWidth() const {
+    return GetWorld().ScreenWidth() * viewport.width;
+}
+float Camera::PixelHeight() const {
+    return GetWorld().ScreenHeight() * viewport.height;
+}
 float Camera::Aspect() const {
     float h = PixelHeight();
     return h > 0 ? PixelWidth() / h : 1.0f;
@@ -18,7 +22,8 @@ Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
     Vec3 s = GetNode()->LossyScale();
     local = {local.x * s.x, local.y * s.y, local.z * s.z};
     float halfH = orthographicSize, halfW = orthographicSize * Aspect();
-    return {halfW > 0 ? local.x / (2 * halfW) + 0.5f : 0.5f, halfH > 0 ? local.y / (2 * halfH) + 0.5f : 0.5f, local.z};
+    return {halfW > 0 ? local.x / (2 * halfW) + 0.5f : 0.5f, halfH > 0 ? local.y / (2 * halfH) + 0.5f : 0.5f,
+            local.z};
 }
 
 Vec3 Camera::ViewportToWorldPoint(Vec3 vp) const {
@@ -41,14 +46,20 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
     return {ox + vp.x * PixelWidth(), oy + vp.y * PixelHeight(), vp.z};
 }
 
-Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const { return ViewportToWorldPoint(ScreenToViewportPoint(screen)); }
+Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
+    return ViewportToWorldPoint(ScreenToViewportPoint(screen));
+}
 
 bool Camera::ContainsScreenPoint(Vec2 screen) const {
     Vec3 vp = ScreenToViewportPoint(screen);
     return vp.x >= 0 && vp.x <= 1 && vp.y >= 0 && vp.y <= 1;
 }
 
-void Camera::OnEnable() { GetWorld().RegisterCamera(this); }
-void Camera::OnDisable() { GetWorld().UnregisterCamera(this); }
+void Camera::OnEnable() {
+    GetWorld().RegisterCamera(this);
+}
+void Camera::OnDisable() {
+    GetWorld().UnregisterCamera(this);
+}
 
 }  // namespace engine

@@ -8,7 +8,7 @@ namespace engine {
 
 class Camera : public Component {
     TZ_COMPONENT(Camera)
-public:
+  public:
     float orthographicSize = 5;  // half the view height in world units
     Rect viewport{0, 0, 1, 1};   // normalised part of the screen
     float depth = 0;
@@ -26,7 +26,7 @@ public:
     Vec3 ScreenToViewportPoint(Vec3 screen) const;
     bool ContainsScreenPoint(Vec2 screen) const;
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
 };

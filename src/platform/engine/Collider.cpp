@@ -15,7 +15,8 @@ namespace engine {
 
 Collider::~Collider() {
     // Disabling always unregisters first; this only guards against an owner that outlived its world.
-    if (physics_ && Physics::IsAlive(physics_)) physics_->Unregister(*this);
+    World* w = World::Current();
+    if (physics_ && w && Physics::Find(*w) == physics_) physics_->Unregister(*this);
 }
 
 void Collider::SetOffset(Vec2 offset) {
@@ -222,7 +223,8 @@ bool PolygonCollider::SetPoints(std::vector<Vec2> points) {
 // ---- body ----
 
 Body::~Body() {
-    if (physics_ && Physics::IsAlive(physics_)) physics_->Unregister(*this);
+    World* w = World::Current();
+    if (physics_ && w && Physics::Find(*w) == physics_) physics_->Unregister(*this);
 }
 
 void Body::OnEnable() {

@@ -6,7 +6,9 @@
 
 namespace engine {
 
-World& Component::GetWorld() const { return *World::Current(); }
+World& Component::GetWorld() const {
+    return *World::Current();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -14,21 +16,30 @@ void Component::SetEnabled(bool enabled) {
     if (node_ && node_->IsLive()) GetWorld().RefreshComponent(this);
 }
 
-bool Component::IsActiveAndEnabled() const { return enableCalled_; }
+bool Component::IsActiveAndEnabled() const {
+    return enableCalled_;
+}
 
 TimerId Component::Invoke(std::function<void()> fn, float delay, TimerOptions options) {
     World& w = GetWorld();
     return w.GetScheduler().Add(this, std::move(fn), delay, 0, false, options, w.GetTime());
 }
 
-TimerId Component::InvokeRepeating(std::function<void()> fn, float firstDelay, float period, TimerOptions options) {
+TimerId Component::InvokeRepeating(std::function<void()> fn, float firstDelay, float period,
+                                   TimerOptions options) {
     World& w = GetWorld();
     return w.GetScheduler().Add(this, std::move(fn), firstDelay, period, true, options, w.GetTime());
 }
 
-void Component::CancelInvoke(TimerId id) { GetWorld().GetScheduler().Cancel(id); }
-void Component::CancelAllInvokes() { GetWorld().GetScheduler().CancelOwner(this, false); }
-bool Component::IsInvoking(TimerId id) const { return GetWorld().GetScheduler().IsActive(id); }
+void Component::CancelInvoke(TimerId id) {
+    GetWorld().GetScheduler().Cancel(id);
+}
+void Component::CancelAllInvokes() {
+    GetWorld().GetScheduler().CancelOwner(this, false);
+}
+bool Component::IsInvoking(TimerId id) const {
+    return GetWorld().GetScheduler().IsActive(id);
+}
 
 RoutineHandle Component::StartRoutine(Routine routine) {
     if (!IsActiveAndEnabled()) {
@@ -39,8 +50,12 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     return w.Routines().Start(this, routine.Release(), w.GetTime());
 }
 
-void Component::StopRoutine(RoutineHandle handle) { GetWorld().Routines().Stop(handle); }
-void Component::StopAllRoutines() { GetWorld().Routines().StopOwner(this); }
+void Component::StopRoutine(RoutineHandle handle) {
+    GetWorld().Routines().Stop(handle);
+}
+void Component::StopAllRoutines() {
+    GetWorld().Routines().StopOwner(this);
+}
 
 void Component::Destroy() {
     if (destroyPending_) return;

@@ -2,11 +2,9 @@
 // A behaviour attached to a scene object. The engine calls its steps; see World.h for the frame order.
 //
 // Steps, in the order an object meets them:
-//   OnCreate         once, the first time the object is active in a live scene (fields set by a builder are in place)
-//   OnEnable         each time the component becomes active and enabled
-//   OnStart          once, before its first fixed or frame step
-//   OnFixedStep      each fixed physics step
-//   OnFrame          each frame
+//   OnCreate         once, the first time the object is active in a live scene (fields set by a builder are
+//   in place) OnEnable         each time the component becomes active and enabled OnStart          once,
+//   before its first fixed or frame step OnFixedStep      each fixed physics step OnFrame          each frame
 //   OnLateFrame      each frame, after every frame step, routine and animation
 //   OnGui            each frame, in the immediate-drawing pass
 //   OnDisable        when it stops being active and enabled (also before destruction)
@@ -44,7 +42,7 @@ struct TimerOptions {
 using TimerId = uint64_t;
 
 class Component {
-public:
+  public:
     Component() = default;
     // A copy carries the data of the component, never its engine state (owner, timers, routines).
     Component(const Component& o) : enabled_(o.enabled_) {}
@@ -65,8 +63,10 @@ public:
 
     // Delayed and repeating calls, cancelled when the component is disabled unless asked otherwise.
     TimerId Invoke(std::function<void()> fn, float delay, TimerOptions options = {});
-    // First call after `firstDelay` (0: in this frame's timer pass), then every `period` (at most once a frame).
-    TimerId InvokeRepeating(std::function<void()> fn, float firstDelay, float period, TimerOptions options = {});
+    // First call after `firstDelay` (0: in this frame's timer pass), then every `period` (at most once a
+    // frame).
+    TimerId InvokeRepeating(std::function<void()> fn, float firstDelay, float period,
+                            TimerOptions options = {});
     void CancelInvoke(TimerId id);
     void CancelAllInvokes();
     bool IsInvoking(TimerId id) const;
@@ -82,7 +82,7 @@ public:
     virtual std::unique_ptr<Component> CloneComponent() const = 0;
     virtual const char* TypeName() const = 0;
 
-protected:
+  protected:
     friend class World;
     friend class Node;
     virtual void OnCreate() {}
@@ -103,14 +103,14 @@ protected:
     // After a subtree clone: point references into the original subtree at the copies.
     virtual void OnCloned(const CloneMap& map) {}
 
-public:
+  public:
     // Entry points for the physics layer and message senders.
     void DeliverTriggerEnter(Collider& other) { OnTriggerEnter(other); }
     void DeliverTriggerExit(Collider& other) { OnTriggerExit(other); }
     void DeliverCollisionStart(Collider& other) { OnCollisionStart(other); }
     bool DeliverMessage(std::string_view name, const MessageArg& arg) { return OnMessage(name, arg); }
 
-private:
+  private:
     Node* node_ = nullptr;
     HandleId handle_;
     bool enabled_ = true;
@@ -124,11 +124,13 @@ private:
 }  // namespace engine
 
 // Declares the clone and type name of a component class; every concrete component has it.
-#define TZ_COMPONENT(ClassName)                                              \
-public:                                                                      \
-    std::unique_ptr<engine::Component> CloneComponent() const override {     \
-        return std::make_unique<ClassName>(*this);                           \
-    }                                                                        \
-    const char* TypeName() const override { return #ClassName; }             \
-                                                                             \
-private:
+#define TZ_COMPONENT(ClassName)                                          \
+  public:                                                                \
+    std::unique_ptr<engine::Component> CloneComponent() const override { \
+        return std::make_unique<ClassName>(*this);                       \
+    }                                                                    \
+    const char* TypeName() const override {                              \
+        return #ClassName;                                               \
+    }                                                                    \
+                                                                         \
+  private:

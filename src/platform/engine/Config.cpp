@@ -49,9 +49,13 @@ std::optional<std::string> Config::Find(std::string_view name) const {
     return it->second;
 }
 
-std::string Config::Get(std::string_view name) const { return Find(name).value_or(std::string()); }
+std::string Config::Get(std::string_view name) const {
+    return Find(name).value_or(std::string());
+}
 
-void Config::Set(std::string_view name, std::string value) { values_[std::string(name)] = std::move(value); }
+void Config::Set(std::string_view name, std::string value) {
+    values_[std::string(name)] = std::move(value);
+}
 
 Config& Config::Global() {
     static Config config;

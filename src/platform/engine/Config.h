@@ -9,7 +9,7 @@
 namespace engine {
 
 class Config {
-public:
+  public:
     // Reads a JSON object of string values. Returns false and logs (without values) on failure;
     // what was loaded before stays.
     bool LoadFile(const std::string& path);
@@ -24,7 +24,7 @@ public:
     // The process-wide configuration the game reads.
     static Config& Global();
 
-private:
+  private:
     std::map<std::string, std::string, std::less<>> values_;
 };
 

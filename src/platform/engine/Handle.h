@@ -2,9 +2,12 @@
 // Weak references that survive their target: a handle is {index, generation} into the world's slot table.
 // Destroying an object bumps its slot's generation, so every old handle then reads as null.
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
+
+class Component;
 
 struct HandleId {
     uint32_t index = 0;
@@ -13,7 +16,7 @@ struct HandleId {
 };
 
 class SlotTable {
-public:
+  public:
     HandleId Add(void* target);
     void Remove(HandleId id);
     void* Get(HandleId id) const {
@@ -22,7 +25,7 @@ public:
         return s.generation == id.generation ? s.target : nullptr;
     }
 
-private:
+  private:
     struct Slot {
         void* target = nullptr;
         uint32_t generation = 1;
@@ -36,17 +39,25 @@ void* ResolveHandle(HandleId id);
 
 template <class T>
 class Handle {
-public:
+  public:
     Handle() = default;
     explicit Handle(HandleId id) : id_(id) {}
-    T* Get() const { return static_cast<T*>(ResolveHandle(id_)); }
+    T* Get() const {
+        void* p = ResolveHandle(id_);
+        if constexpr (std::is_base_of_v<Component, T> && !std::is_same_v<Component, T>) {
+            // Slots hold the Component base; the derived object may not start at the same address.
+            return p ? dynamic_cast<T*>(static_cast<Component*>(p)) : nullptr;
+        } else {
+            return static_cast<T*>(p);
+        }
+    }
     T* operator->() const { return Get(); }
     explicit operator bool() const { return Get() != nullptr; }
     HandleId Id() const { return id_; }
     void Reset() { id_ = {}; }
     bool operator==(const Handle& o) const { return id_ == o.id_; }
 
-private:
+  private:
     HandleId id_;
 };
 

@@ -35,7 +35,9 @@ void Input::BeginFrame() {
     mouseDown_ = mouseUp_ = false;
     scroll_ = 0;
     // Ended touches leave; the rest become stationary until they move.
-    std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    std::erase_if(touches_, [](const Touch& t) {
+        return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+    });
     for (auto& t : touches_) {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = {};
@@ -69,14 +71,17 @@ void Input::BeginFrame() {
         } else if (e.kind == Event::ScrollEv) {
             scroll_ += e.scroll;
         } else {
-            auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == e.finger; });
-            if (it != touches_.end() && it->phase != TouchPhase::Stationary && e.phase != TouchPhase::Moved) break;
+            auto it = std::find_if(touches_.begin(), touches_.end(),
+                                   [&](const Touch& t) { return t.fingerId == e.finger; });
+            if (it != touches_.end() && it->phase != TouchPhase::Stationary && e.phase != TouchPhase::Moved)
+                break;
             if (it == touches_.end()) {
                 touches_.push_back({e.finger, e.pos, {}, e.phase});
             } else {
                 it->deltaPosition = e.pos - it->position;
                 it->position = e.pos;
-                it->phase = e.phase;
+                // A touch that began this frame still reads as begun when it also moved.
+                if (!(it->phase == TouchPhase::Began && e.phase == TouchPhase::Moved)) it->phase = e.phase;
             }
         }
     }

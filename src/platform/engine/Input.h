@@ -22,7 +22,7 @@ struct Touch {
 enum class Key : uint16_t { None = 0, Escape, Return, Space, Backspace, Tab, Z, X, A, S, D, W, Count };
 
 class Input {
-public:
+  public:
     // Queries for the current frame.
     int TouchCount() const { return static_cast<int>(touches_.size()); }
     const Touch& GetTouch(int i) const { return touches_.at(static_cast<size_t>(i)); }
@@ -51,7 +51,7 @@ public:
     // Called by the world at the input stage.
     void BeginFrame();
 
-private:
+  private:
     static size_t Index(Key k) { return static_cast<size_t>(k) < kKeys ? static_cast<size_t>(k) : 0; }
     static constexpr size_t kKeys = static_cast<size_t>(Key::Count);
     struct Event {

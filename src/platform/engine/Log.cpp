@@ -12,9 +12,15 @@ std::mutex g_mutex;
 constexpr const char* kNames[] = {"debug", "info", "warning", "error", "off"};
 }  // namespace
 
-void SetLogLevel(LogLevel level) { g_level = level; }
-LogLevel GetLogLevel() { return g_level; }
-void SetLogSink(LogSink sink) { g_sink = sink; }
+void SetLogLevel(LogLevel level) {
+    g_level = level;
+}
+LogLevel GetLogLevel() {
+    return g_level;
+}
+void SetLogSink(LogSink sink) {
+    g_sink = sink;
+}
 
 void LogLine(LogLevel level, std::string_view text) {
     if (level < g_level.load()) return;
@@ -23,7 +29,8 @@ void LogLine(LogLevel level, std::string_view text) {
         return;
     }
     std::lock_guard lock(g_mutex);
-    std::fprintf(stderr, "[%s] %.*s\n", kNames[static_cast<int>(level)], static_cast<int>(text.size()), text.data());
+    std::fprintf(stderr, "[%s] %.*s\n", kNames[static_cast<int>(level)], static_cast<int>(text.size()),
+                 text.data());
 }
 
 }  // namespace engine

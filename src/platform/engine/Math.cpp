@@ -3,7 +3,8 @@
 namespace engine {
 
 Affine Affine::TRS(Vec3 pos, Vec3 e, Vec3 s) {
-    // Rotation order z, then x, then y (applied to a point: first about z), matching how Euler angles are read back.
+    // Rotation order z, then x, then y (applied to a point: first about z), matching how Euler angles are
+    // read back.
     float cx = std::cos(e.x * kDeg2Rad), sx = std::sin(e.x * kDeg2Rad);
     float cy = std::cos(e.y * kDeg2Rad), sy = std::sin(e.y * kDeg2Rad);
     float cz = std::cos(e.z * kDeg2Rad), sz = std::sin(e.z * kDeg2Rad);
@@ -13,9 +14,15 @@ Affine Affine::TRS(Vec3 pos, Vec3 e, Vec3 s) {
     float r20 = -sy * cz + cy * sx * sz, r21 = sy * sz + cy * sx * cz, r22 = cy * cx;
     Affine a;
     // columns scaled by s
-    a.m[0] = r00 * s.x; a.m[1] = r10 * s.x; a.m[2] = r20 * s.x;
-    a.m[3] = r01 * s.y; a.m[4] = r11 * s.y; a.m[5] = r21 * s.y;
-    a.m[6] = r02 * s.z; a.m[7] = r12 * s.z; a.m[8] = r22 * s.z;
+    a.m[0] = r00 * s.x;
+    a.m[1] = r10 * s.x;
+    a.m[2] = r20 * s.x;
+    a.m[3] = r01 * s.y;
+    a.m[4] = r11 * s.y;
+    a.m[5] = r21 * s.y;
+    a.m[6] = r02 * s.z;
+    a.m[7] = r12 * s.z;
+    a.m[8] = r22 * s.z;
     a.t = pos;
     return a;
 }
@@ -35,7 +42,9 @@ Vec3 Affine::ApplyVector(Vec3 v) const {
             m[2] * v.x + m[5] * v.y + m[8] * v.z};
 }
 
-Vec3 Affine::Apply(Vec3 p) const { return ApplyVector(p) + t; }
+Vec3 Affine::Apply(Vec3 p) const {
+    return ApplyVector(p) + t;
+}
 
 Vec3 Affine::InverseApply(Vec3 p) const {
     Vec3 d = p - t;

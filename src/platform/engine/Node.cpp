@@ -95,7 +95,8 @@ void Node::SetParent(Node* parent, bool keepWorld) {
         SetPosition(worldPos);
         SetEulerAngles(worldEuler);
         Vec3 ps = parent ? parent->LossyScale() : Vec3{1, 1, 1};
-        SetLocalScale({ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
+        SetLocalScale({ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
+                       ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
                        ps.z != 0 ? worldScale.z / ps.z : worldScale.z});
     }
     if (newScene != oldScene || !IsLive())
@@ -151,7 +152,9 @@ void Node::SetSiblingIndex(int index) {
     v->insert(v->begin() + static_cast<long>(at), std::move(self));
 }
 
-Node* Node::CreateChild(std::string name) { return AddChild(std::make_unique<Node>(std::move(name))); }
+Node* Node::CreateChild(std::string name) {
+    return AddChild(std::make_unique<Node>(std::move(name)));
+}
 
 Node* Node::AddChild(std::unique_ptr<Node> child) {
     if (!child) return nullptr;

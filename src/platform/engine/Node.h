@@ -18,7 +18,7 @@ class Scene;
 class World;
 
 class Node {
-public:
+  public:
     explicit Node(std::string name = "Node");
     ~Node();
     Node(const Node&) = delete;
@@ -146,7 +146,7 @@ public:
     // its handle reads null from then on.
     void Destroy();
 
-private:
+  private:
     friend class World;
     friend class Scene;
     void AttachComponent(std::unique_ptr<Component> c);
@@ -173,7 +173,7 @@ private:
 
 // Old-to-new pointers of a subtree clone, for components whose fields point into their own subtree.
 class CloneMap {
-public:
+  public:
     void Add(const void* from, void* to) { map_[from] = to; }
     template <class T>
     T* Remap(T* p) const {
@@ -185,7 +185,7 @@ public:
         p = Remap(p);
     }
 
-private:
+  private:
     std::unordered_map<const void*, void*> map_;
 };
 

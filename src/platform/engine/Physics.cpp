@@ -17,31 +17,6 @@ using physics_internal::WorldShape;
 
 namespace {
 
-// One physics per world. The registry is never freed, so a world destroyed during static destruction can
-// still remove its entry.
-std::vector<std::unique_ptr<Physics>>& Registry() {
-    static auto* list = new std::vector<std::unique_ptr<Physics>>();
-    return *list;
-}
-
-void Forget(const World* world) {
-    auto& list = Registry();
-    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return &p->GetWorld() == world; });
-    if (it == list.end()) return;
-    std::unique_ptr<Physics> gone = std::move(*it);  // freed after it left the list
-    list.erase(it);
-}
-
-// Lives in the world's fixed-step hook; the world destroys its hooks last, after every scene object left,
-// so this is where the physics learns that its world is gone.
-struct WorldGuard {
-    explicit WorldGuard(const World* w) : world(w) {}
-    WorldGuard(const WorldGuard&) = delete;
-    WorldGuard& operator=(const WorldGuard&) = delete;
-    ~WorldGuard() { Forget(world); }
-    const World* world;
-};
-
 uint64_t PairKey(uint32_t a, uint32_t b) {
     return static_cast<uint64_t>(std::min(a, b)) << 32 | std::max(a, b);
 }
@@ -79,25 +54,11 @@ struct Physics::Entry {
     uint32_t bodyEpoch = 0;
 };
 
-// ---- the registry ----
+// ---- the world's physics ----
 
-Physics& Physics::Of(World& world) {
-    if (Physics* p = Find(world)) return *p;
-    Registry().push_back(std::unique_ptr<Physics>(new Physics(world)));
-    return *Registry().back();
-}
+Physics& Physics::Of(World& world) { return world.Service<Physics>(); }
 
-Physics* Physics::Find(const World& world) {
-    for (auto& p : Registry())
-        if (&p->world_ == &world) return p.get();
-    return nullptr;
-}
-
-bool Physics::IsAlive(const Physics* physics) {
-    for (auto& p : Registry())
-        if (p.get() == physics) return true;
-    return false;
-}
+Physics* Physics::Find(const World& world) { return world.FindService<Physics>(); }
 
 Physics::Physics(World& world)
     : world_(world), tree_(std::make_unique<b2DynamicTree>()), queryShape_(std::make_unique<WorldShape>()) {
@@ -110,8 +71,7 @@ Physics::Physics(World& world)
     events_.reserve(1024);
     pendingExits_.reserve(256);
     queryHits_.reserve(256);
-    auto guard = std::make_shared<WorldGuard>(&world);
-    world.AddHook(World::HookStage::FixedStep, [this, guard] { Step(); });
+    world.AddHook(World::HookStage::FixedStep, [this] { Step(); });
 }
 
 Physics::~Physics() = default;

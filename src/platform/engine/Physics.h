@@ -28,6 +28,7 @@
 #include "platform/engine/Collider.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/World.h"
 
 class b2DynamicTree;
 
@@ -38,7 +39,7 @@ namespace physics_internal {
 struct WorldShape;
 }
 
-class Physics {
+class Physics : public WorldService {
   public:
     static constexpr uint32_t kAllLayers = 0xFFFFFFFFu;
 
@@ -94,11 +95,10 @@ class Physics {
     Bounds BoundsOf(const Collider& c);
     // Whether the collider, its object or one above it is being destroyed.
     static bool IsGoing(const Collider& c);
-    // Whether `p` is still the physics of a living world (for owners outliving their world by mistake).
-    static bool IsAlive(const Physics* p);
+    // Made by World::Service; use Of().
+    explicit Physics(World& world);
 
   private:
-    explicit Physics(World& world);
 
     struct Entry;
     struct Pair {

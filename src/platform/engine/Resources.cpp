@@ -1,5 +1,6 @@
 #include "platform/engine/Resources.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,7 +13,9 @@ namespace fs = std::filesystem;
 
 namespace {
 bool SafeRelative(std::string_view path) {
-    if (path.empty() || path.front() == '/' || path.front() == '\\') return false;
+    if (path.empty() || path.front() == '/' || path.front() == '\\' ||
+        path.find(':') != std::string_view::npos)
+        return false;
     fs::path p{std::string(path)};
     for (auto& part : p)
         if (part == "..") return false;
@@ -21,12 +24,26 @@ bool SafeRelative(std::string_view path) {
 }  // namespace
 
 std::optional<std::string> Resources::ResolveFile(std::string_view path) const {
+    return FindFile(path, {"", ".txt", ".json", ".xml", ".csv", ".bytes"});
+}
+
+std::vector<std::string> Resources::ListFolder(std::string_view folder) const {
+    std::vector<std::string> out;
+    if (!SafeRelative(folder)) return out;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(fs::path(root_) / std::string(folder), ec))
+        if (e.is_regular_file(ec)) out.push_back(std::string(folder) + "/" + e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::optional<std::string> Resources::FindFile(std::string_view path,
+                                               std::initializer_list<const char*> extensions) const {
     if (!SafeRelative(path)) {
         LogWarning("resource path refused: {}", path);
         return std::nullopt;
     }
-    static const char* kExt[] = {"", ".txt", ".json", ".xml", ".csv", ".bytes"};
-    for (const char* ext : kExt) {
+    for (const char* ext : extensions) {
         fs::path f = fs::path(root_) / (std::string(path) + ext);
         std::error_code ec;
         if (fs::is_regular_file(f, ec)) return f.string();
@@ -34,7 +51,9 @@ std::optional<std::string> Resources::ResolveFile(std::string_view path) const {
     return std::nullopt;
 }
 
-bool Resources::Exists(std::string_view path) const { return HasPrefab(path) || ResolveFile(path).has_value(); }
+bool Resources::Exists(std::string_view path) const {
+    return HasPrefab(path) || ResolveFile(path).has_value();
+}
 
 std::optional<std::string> Resources::LoadText(std::string_view path) const {
     auto file = ResolveFile(path);
@@ -57,7 +76,9 @@ std::map<std::string, PrefabBuilder, std::less<>>& Resources::GlobalPrefabs() {
     return prefabs;
 }
 
-void Resources::RegisterPrefab(std::string path, PrefabBuilder builder) { prefabs_[std::move(path)] = std::move(builder); }
+void Resources::RegisterPrefab(std::string path, PrefabBuilder builder) {
+    prefabs_[std::move(path)] = std::move(builder);
+}
 
 bool Resources::HasPrefab(std::string_view path) const {
     return prefabs_.count(path) || GlobalPrefabs().count(path);

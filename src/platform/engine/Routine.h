@@ -45,7 +45,7 @@ struct WaitRoutine {
 enum class WaitKind { None, Scaled, Real, Frame, EndOfFrame, Predicate, Child, ChildHandle };
 
 class Routine {
-public:
+  public:
     struct promise_type {
         WaitKind wait = WaitKind::None;
         double until = 0;
@@ -55,7 +55,9 @@ public:
         RoutineHandle waitFor;
         std::exception_ptr error;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -93,7 +95,7 @@ public:
     }
     bool Valid() const { return static_cast<bool>(handle_); }
 
-private:
+  private:
     std::coroutine_handle<promise_type> handle_;
 };
 

@@ -4,7 +4,9 @@
 
 namespace engine {
 
-Node* Scene::CreateNode(std::string name) { return AddRoot(std::make_unique<Node>(std::move(name))); }
+Node* Scene::CreateNode(std::string name) {
+    return AddRoot(std::make_unique<Node>(std::move(name)));
+}
 
 Node* Scene::AddRoot(std::unique_ptr<Node> node) {
     Node* raw = node.get();

@@ -10,7 +10,7 @@
 namespace engine {
 
 class Scene {
-public:
+  public:
     Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
     const std::string& Name() const { return name_; }
     int BuildIndex() const { return buildIndex_; }
@@ -22,7 +22,7 @@ public:
     Node* AddRoot(std::unique_ptr<Node> node);
     Node* FindRoot(std::string_view name) const;
 
-private:
+  private:
     friend class World;
     friend class Node;
     std::string name_;

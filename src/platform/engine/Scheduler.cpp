@@ -68,8 +68,15 @@ TimerId Scheduler::Add(Component* owner, std::function<void()> fn, float delay, 
         return 0;
     }
     double now = options.realTime ? time.realtimeSinceStartup : time.time;
-    Timer t{nextId_++, owner, owner->GetHandle().Id(), std::move(fn), now + std::max(0.0f, delay),
-            std::max(0.0f, period), repeating, options, false};
+    Timer t{nextId_++,
+            owner,
+            owner->GetHandle().Id(),
+            std::move(fn),
+            now + std::max(0.0f, delay),
+            std::max(0.0f, period),
+            repeating,
+            options,
+            false};
     timers_.push_back(std::move(t));
     return timers_.back().id;
 }

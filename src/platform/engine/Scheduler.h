@@ -12,7 +12,7 @@
 namespace engine {
 
 class Scheduler {
-public:
+  public:
     TimerId Add(Component* owner, std::function<void()> fn, float delay, float period, bool repeating,
                 TimerOptions options, const Time& time);
     void Cancel(TimerId id);
@@ -23,7 +23,7 @@ public:
     void Run(const Time& time);
     size_t Count() const { return timers_.size(); }
 
-private:
+  private:
     struct Timer {
         TimerId id;
         Component* owner;
@@ -41,7 +41,7 @@ private:
 };
 
 class RoutineRunner {
-public:
+  public:
     using Coro = std::coroutine_handle<Routine::promise_type>;
     RoutineHandle Start(Component* owner, Coro h, const Time& time);
     void Stop(RoutineHandle h);
@@ -52,7 +52,7 @@ public:
     size_t Count() const { return routines_.size(); }
     ~RoutineRunner();
 
-private:
+  private:
     struct Entry {
         uint64_t id;
         Component* owner;
@@ -69,7 +69,7 @@ private:
     std::vector<EntryPtr> routines_;
     bool inEndPass_ = false;
 
-public:
+  public:
     bool InEndPass() const { return inEndPass_; }
     uint64_t nextId_ = 1;
 };

@@ -37,8 +37,8 @@ size_t MainThreadQueue::Size() const {
 // ---- layers ----
 
 LayerTable::LayerTable()
-    : names_{"Default", "UI",   "UIBack", "UIFore", "Player", "Enemy", "EnemyBullet", "PlayerBullet",
-             "Item",    "Block", "Shield", "Landscape", "Effect"} {}
+    : names_{"Default",      "UI",   "UIBack", "UIFore", "Player",    "Enemy", "EnemyBullet",
+             "PlayerBullet", "Item", "Block",  "Shield", "Landscape", "Effect"} {}
 
 int LayerTable::IndexOf(std::string_view name) const {
     for (size_t i = 0; i < names_.size(); ++i)
@@ -47,7 +47,8 @@ int LayerTable::IndexOf(std::string_view name) const {
 }
 const std::string& LayerTable::NameOf(int index) const {
     static const std::string kEmpty;
-    return index >= 0 && static_cast<size_t>(index) < names_.size() ? names_[static_cast<size_t>(index)] : kEmpty;
+    return index >= 0 && static_cast<size_t>(index) < names_.size() ? names_[static_cast<size_t>(index)]
+                                                                    : kEmpty;
 }
 int LayerTable::Add(std::string name) {
     if (int i = IndexOf(name); i >= 0) return i;
@@ -73,16 +74,22 @@ World::~World() {
     persistent_.reset();
     graveNodes_.clear();
     graveComponents_.clear();
+    // Services go after the objects that use them, newest first.
+    while (!services_.empty()) services_.pop_back();
+    hooks_.clear();
     g_current = previous_;
 }
 
-World* World::Current() { return g_current; }
+World* World::Current() {
+    return g_current;
+}
 
 void World::CallSafely(Component* c, const char* step, void (Component::*fn)()) {
     try {
         (c->*fn)();
     } catch (const std::exception& e) {
-        LogError("{} of {} on \"{}\" threw: {}", step, c->TypeName(), c->node_ ? c->node_->Name() : "", e.what());
+        LogError("{} of {} on \"{}\" threw: {}", step, c->TypeName(), c->node_ ? c->node_->Name() : "",
+                 e.what());
     } catch (...) {
         LogError("{} of {} threw", step, c->TypeName());
     }
@@ -165,10 +172,10 @@ void World::ForEachLive(F&& f) {
 void World::RunHooks(HookStage stage) {
     const size_t count = hooks_.size();
     for (size_t i = 0; i < count; ++i) {
-        if (hooks_[i].stage != stage || !hooks_[i].fn) continue;
-        auto fn = hooks_[i].fn;
+        Hook& h = *hooks_[i];
+        if (h.stage != stage || h.removed) continue;
         try {
-            fn();
+            h.fn();
         } catch (const std::exception& e) {
             LogError("frame hook threw: {}", e.what());
         } catch (...) {
@@ -178,13 +185,14 @@ void World::RunHooks(HookStage stage) {
 }
 
 World::HookId World::AddHook(HookStage stage, std::function<void()> hook) {
-    hooks_.push_back({nextHook_, stage, std::move(hook)});
+    hooks_.push_back(std::make_unique<Hook>(Hook{nextHook_, stage, std::move(hook)}));
     return nextHook_++;
 }
 
 void World::RemoveHook(HookId id) {
+    // Marked now, removed after the frame: a hook may remove itself while it runs.
     for (auto& h : hooks_)
-        if (h.id == id) h.fn = nullptr;
+        if (h->id == id) h->removed = true;
 }
 
 void World::Step(float realDt) {
@@ -197,7 +205,8 @@ void World::Step(float realDt) {
     t.unscaledTime += realDt;
     t.realtimeSinceStartup += realDt;
     t.deltaTime = realDt * t.timeScale;
-    t.smoothDeltaTime = t.frameCount == 1 ? t.deltaTime : t.smoothDeltaTime + (t.deltaTime - t.smoothDeltaTime) * 0.2f;
+    t.smoothDeltaTime =
+        t.frameCount == 1 ? t.deltaTime : t.smoothDeltaTime + (t.deltaTime - t.smoothDeltaTime) * 0.2f;
     if (std::abs(t.smoothDeltaTime - t.deltaTime) < 1e-7f) t.smoothDeltaTime = t.deltaTime;
     double frameStart = t.time;
     // 2. input
@@ -233,7 +242,7 @@ void World::Step(float realDt) {
     RunHooks(HookStage::EndOfFrame);
     // Settings changed during the frame reach the disk before the next one.
     StoredSettings::Global().FlushIfDirty();
-    std::erase_if(hooks_, [](const Hook& h) { return !h.fn; });
+    std::erase_if(hooks_, [](const std::unique_ptr<Hook>& h) { return h->removed; });
     // 11. destruction, 12. scene change
     FlushDestroyed();
     ApplySceneChange();
@@ -314,7 +323,8 @@ void World::FlushDestroyed() {
                 c->created_ = false;
                 CallSafely(c, "OnDestroy", &Component::OnDestroy);
             }
-            auto it = std::find_if(n->components_.begin(), n->components_.end(), [&](auto& p) { return p.get() == c; });
+            auto it = std::find_if(n->components_.begin(), n->components_.end(),
+                                   [&](auto& p) { return p.get() == c; });
             if (it != n->components_.end()) {
                 slots_.Remove(c->handle_);
                 graveComponents_.push_back(std::move(*it));
@@ -351,10 +361,13 @@ void World::RegisterScene(std::string name, SceneBuilder builder) {
     sceneBuilders_.emplace_back(std::move(name), std::move(builder));
 }
 
-void World::SetBuildList(std::vector<std::string> names) { buildList_ = std::move(names); }
+void World::SetBuildList(std::vector<std::string> names) {
+    buildList_ = std::move(names);
+}
 
 bool World::LoadScene(std::string_view name) {
-    bool known = std::any_of(sceneBuilders_.begin(), sceneBuilders_.end(), [&](auto& p) { return p.first == name; });
+    bool known =
+        std::any_of(sceneBuilders_.begin(), sceneBuilders_.end(), [&](auto& p) { return p.first == name; });
     if (!known) {
         LogError("scene \"{}\" is not registered", name);
         return false;
@@ -407,7 +420,8 @@ void World::KeepAcrossScenes(Node* node) {
         LogWarning("\"{}\" is not in a scene and cannot be kept", root->Name());
         return;
     }
-    auto it = std::find_if(from->roots_.begin(), from->roots_.end(), [&](auto& p) { return p.get() == root; });
+    auto it =
+        std::find_if(from->roots_.begin(), from->roots_.end(), [&](auto& p) { return p.get() == root; });
     if (it == from->roots_.end()) return;
     persistent_->roots_.push_back(std::move(*it));
     from->roots_.erase(it);
@@ -513,9 +527,12 @@ Node* World::FindByName(std::string_view name) const {
 void World::RegisterCamera(Camera* c) {
     if (std::find(cameras_.begin(), cameras_.end(), c) != cameras_.end()) return;
     cameras_.push_back(c);
-    std::stable_sort(cameras_.begin(), cameras_.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(cameras_.begin(), cameras_.end(),
+                     [](Camera* a, Camera* b) { return a->depth < b->depth; });
 }
-void World::UnregisterCamera(Camera* c) { std::erase(cameras_, c); }
+void World::UnregisterCamera(Camera* c) {
+    std::erase(cameras_, c);
+}
 
 Camera* World::MainCamera() const {
     for (Camera* c : cameras_)

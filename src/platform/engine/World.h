@@ -24,6 +24,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/engine/Camera.h"
@@ -39,34 +40,42 @@ namespace engine {
 
 using SceneBuilder = std::function<void(Scene&, World&)>;
 
+// Per-world state of a platform mechanism (physics, UI input, animators): made on first use by
+// World::Service<T>(), destroyed with the world after every scene object has left, so components may
+// still reach it from their disable and destroy steps.
+class WorldService {
+  public:
+    virtual ~WorldService() = default;
+};
+
 // Actions other threads hand to the main thread; the game drains it at its own pace.
 class MainThreadQueue {
-public:
+  public:
     void Post(std::function<void()> action);
     // Takes the oldest action, if any.
     std::optional<std::function<void()>> TakeOne();
     void Clear();
     size_t Size() const;
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<std::function<void()>> actions_;
 };
 
 class LayerTable {
-public:
+  public:
     LayerTable();
     int IndexOf(std::string_view name) const;  // -1 when unknown
     const std::string& NameOf(int index) const;
     int Add(std::string name);
     static constexpr int kMaxLayers = 32;
 
-private:
+  private:
     std::vector<std::string> names_;
 };
 
 class World {
-public:
+  public:
     World();
     ~World();
     World(const World&) = delete;
@@ -153,6 +162,24 @@ public:
     HookId AddHook(HookStage stage, std::function<void()> hook);
     void RemoveHook(HookId id);
 
+    // The world's instance of a service type T (constructed as T(World&)), made on first use.
+    template <class T>
+    T& Service() {
+        static_assert(std::is_base_of_v<WorldService, T>);
+        if (T* t = FindService<T>()) return *t;
+        auto made = std::make_unique<T>(*this);
+        T* raw = made.get();
+        services_.push_back({&ServiceKey<T>, std::move(made)});
+        return *raw;
+    }
+    // Null when the world has none yet, or is being torn down past its services.
+    template <class T>
+    T* FindService() const {
+        for (auto& s : services_)
+            if (s.key == &ServiceKey<T>) return static_cast<T*>(s.service.get());
+        return nullptr;
+    }
+
     // Application events.
     void SendAppPause(bool paused);
     void SendAppQuit();
@@ -171,7 +198,7 @@ public:
     void UnregisterCamera(Camera* c);
     size_t LiveComponentCount() const { return live_.size(); }
 
-private:
+  private:
     void RunStarts();
     template <class F>
     void ForEachLive(F&& f);
@@ -201,7 +228,7 @@ private:
     std::unique_ptr<Scene> persistent_;
     std::optional<std::string> pendingScene_;
 
-    std::vector<Component*> live_;         // registration order; destroyed entries removed at the flush
+    std::vector<Component*> live_;  // registration order; destroyed entries removed at the flush
     std::vector<HandleId> startQueue_;
     std::vector<HandleId> destroyNodes_;
     std::vector<HandleId> destroyComponents_;
@@ -212,8 +239,17 @@ private:
         HookId id;
         HookStage stage;
         std::function<void()> fn;
+        bool removed = false;
     };
-    std::vector<Hook> hooks_;
+    // Boxed, so a hook that adds another while it runs is not moved under its own feet.
+    std::vector<std::unique_ptr<Hook>> hooks_;
+    template <class T>
+    static inline const char ServiceKey = 0;
+    struct ServiceEntry {
+        const char* key;
+        std::unique_ptr<WorldService> service;
+    };
+    std::vector<ServiceEntry> services_;
     HookId nextHook_ = 1;
     World* previous_ = nullptr;
 };

@@ -10,15 +10,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool SafeRelative(std::string_view path) {
-    if (path.empty() || path.front() == '/' || path.front() == '\\' ||
-        path.find(':') != std::string_view::npos)
-        return false;
-    for (auto& part : fs::path(std::string(path)))
-        if (part == "..") return false;
-    return true;
-}
-
 uint32_t BigEndian(const unsigned char* p) {
     return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
 }
@@ -41,17 +32,10 @@ void ReadPngSize(const fs::path& file, Texture& tex) {
 }  // namespace
 
 std::shared_ptr<const Texture> LoadTexture(const engine::Resources& resources, std::string_view path) {
-    if (!SafeRelative(path)) {
-        engine::LogWarning("texture path refused: {}", path);
-        return nullptr;
-    }
-    for (const char* ext : {"", ".png", ".jpg", ".bytes"}) {
-        fs::path f = fs::path(resources.Root()) / (std::string(path) + ext);
-        std::error_code ec;
-        if (!fs::is_regular_file(f, ec)) continue;
+    if (auto file = resources.FindFile(path, {"", ".png", ".jpg", ".bytes"})) {
         auto tex = std::make_shared<Texture>();
         tex->path = std::string(path);
-        ReadPngSize(f, *tex);
+        ReadPngSize(*file, *tex);
         return tex;
     }
     engine::LogDebug("texture not found: {}", path);

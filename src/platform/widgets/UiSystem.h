@@ -10,6 +10,7 @@
 #include "platform/widgets/LocalText.h"
 #include "platform/widgets/Motion.h"
 #include "platform/widgets/UiInput.h"
+#include "platform/engine/World.h"
 
 namespace engine {
 class World;
@@ -19,9 +20,10 @@ namespace widgets {
 
 class Toggle;
 
-class UiSystem {
+class UiSystem : public engine::WorldService {
   public:
-    explicit UiSystem(engine::World& world) : input(world), world_(&world) { toggles.reserve(16); }
+    // Made by World::Service with its hooks; use Of().
+    explicit UiSystem(engine::World& world);
     UiSystem(const UiSystem&) = delete;
     UiSystem& operator=(const UiSystem&) = delete;
 

@@ -12,7 +12,7 @@ namespace {
 
 class Cell : public Component {
     TZ_COMPONENT(Cell)
-public:
+  public:
     int value = 0;
     Node* label = nullptr;                 // points into its own subtree
     std::function<void()> runtimeHandler;  // added at run time: never copied
@@ -21,7 +21,7 @@ public:
     Cell() = default;
     Cell(const Cell& o) : Component(o), value(o.value), label(o.label) {}
 
-protected:
+  protected:
     void OnCreate() override { ++created; }
     void OnCloned(const CloneMap& map) override { map.RemapInPlace(label); }
 };
@@ -158,6 +158,14 @@ TEST(InputState, KeyPressAndReleaseBeforeAFrameAreBothSeen) {
     world.Step(0.016f);
     world.Step(0.016f);
     EXPECT_EQ(world.GetInput().TouchCount(), 0);
+
+    // Began and moved before one frame saw them: still begun, at the moved position.
+    world.GetInput().QueueTouch(1, {1, 1}, TouchPhase::Began);
+    world.GetInput().QueueTouch(1, {4, 5}, TouchPhase::Moved);
+    world.Step(0.016f);
+    ASSERT_EQ(world.GetInput().TouchCount(), 1);
+    EXPECT_EQ(world.GetInput().GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_EQ(world.GetInput().GetTouch(0).position, (Vec2{4, 5}));
 }
 
 }  // namespace

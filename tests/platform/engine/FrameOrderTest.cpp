@@ -14,7 +14,7 @@ std::vector<std::string> g_trace;
 
 class Tracer : public Component {
     TZ_COMPONENT(Tracer)
-public:
+  public:
     bool armed = false;
     Routine Next() {
         co_await NextFrame{};
@@ -25,7 +25,7 @@ public:
         g_trace.push_back("end-of-frame routine");
     }
 
-protected:
+  protected:
     void OnFixedStep() override {
         if (armed) g_trace.push_back("fixed");
     }
@@ -61,9 +61,9 @@ TEST(FrameOrder, OneFrameRunsEveryPassInItsPlace) {
     t->Invoke([] { g_trace.push_back("timer"); }, 0);
     world.LoadScene("B");
     world.Step(0.02f);
-    EXPECT_EQ(g_trace, (std::vector<std::string>{"input hook", "fixed", "fixed hook", "frame", "timer", "routine",
-                                                 "animate hook", "late", "gui", "end-of-frame routine", "end hook",
-                                                 "destroy", "scene B built"}));
+    EXPECT_EQ(g_trace, (std::vector<std::string>{
+                           "input hook", "fixed", "fixed hook", "frame", "timer", "routine", "animate hook",
+                           "late", "gui", "end-of-frame routine", "end hook", "destroy", "scene B built"}));
 }
 
 TEST(FrameOrder, TimeStreamsAndFixedSteps) {

@@ -17,12 +17,12 @@ void Trace(const std::string& s) {
 
 class Recorder : public Component {
     TZ_COMPONENT(Recorder)
-public:
+  public:
     std::string id = "r";
     bool hideSelfOnEnable = false;
     bool destroySelfOnFrame = false;
 
-protected:
+  protected:
     void OnCreate() override { Trace(id + ".create"); }
     void OnEnable() override {
         Trace(id + ".enable");
@@ -41,7 +41,7 @@ protected:
 // Creates another object in its frame step.
 class Spawner : public Component {
     TZ_COMPONENT(Spawner)
-protected:
+  protected:
     void OnFrame() override {
         if (done) return;
         done = true;
@@ -79,8 +79,8 @@ TEST_F(LifecycleTest, StepsRunInOrder) {
     n->SetActive(false);
     n->Destroy();
     world.Step(0.016f);
-    EXPECT_EQ(trace, (std::vector<std::string>{"r.create", "r.enable", "r.start", "r.frame", "r.late", "r.disable",
-                                               "r.destroy"}));
+    EXPECT_EQ(trace, (std::vector<std::string>{"r.create", "r.enable", "r.start", "r.frame", "r.late",
+                                               "r.disable", "r.destroy"}));
 }
 
 TEST_F(LifecycleTest, BuilderFieldsAreSetBeforeCreateAndInactiveObjectsWait) {
@@ -93,7 +93,8 @@ TEST_F(LifecycleTest, BuilderFieldsAreSetBeforeCreateAndInactiveObjectsWait) {
     EXPECT_TRUE(trace.empty()) << "an inactive object is not created";
     n->SetActive(true);
     world.Step(0.016f);
-    EXPECT_EQ(trace, (std::vector<std::string>{"built.create", "built.enable", "built.start", "built.frame", "built.late"}));
+    EXPECT_EQ(trace, (std::vector<std::string>{"built.create", "built.enable", "built.start", "built.frame",
+                                               "built.late"}));
 }
 
 TEST_F(LifecycleTest, HidingItselfInEnableLeavesItDisabledAndSkipsChildren) {
@@ -128,8 +129,9 @@ TEST_F(LifecycleTest, DestructionDuringFrameIsDeferredAndHandlesGoNull) {
     Handle<Recorder> hr = ra->HandleAs<Recorder>();
     world.Step(0.016f);
     // a keeps its steps until the end of the frame, then leaves.
-    EXPECT_EQ(trace, (std::vector<std::string>{"a.create", "a.enable", "b.create", "b.enable", "a.start", "b.start",
-                                               "a.frame", "b.frame", "a.late", "b.late", "a.disable", "a.destroy"}));
+    EXPECT_EQ(trace,
+              (std::vector<std::string>{"a.create", "a.enable", "b.create", "b.enable", "a.start", "b.start",
+                                        "a.frame", "b.frame", "a.late", "b.late", "a.disable", "a.destroy"}));
     EXPECT_FALSE(ha);
     EXPECT_FALSE(hr);
     EXPECT_EQ(world.ActiveScene()->FindRoot("a"), nullptr);
@@ -150,8 +152,8 @@ TEST_F(LifecycleTest, DisablingAComponentAndDestroyingOneComponent) {
     world.Step(0.016f);
     r->Destroy();
     world.Step(0.016f);
-    EXPECT_EQ(trace, (std::vector<std::string>{"r.disable", "r.enable", "r.frame", "r.late", "r.frame", "r.late",
-                                               "r.disable", "r.destroy"}));
+    EXPECT_EQ(trace, (std::vector<std::string>{"r.disable", "r.enable", "r.frame", "r.late", "r.frame",
+                                               "r.late", "r.disable", "r.destroy"}));
     EXPECT_EQ(n->GetComponent<Recorder>(), nullptr);
     EXPECT_NE(world.ActiveScene()->FindRoot("a"), nullptr);
 }
@@ -166,7 +168,8 @@ TEST_F(LifecycleTest, SceneChangeDestroysAllButKeptObjects) {
     world.LoadScene("Next");
     world.LoadScene("Next");
     world.Step(0.016f);
-    EXPECT_EQ(trace, (std::vector<std::string>{"k.frame", "g.frame", "k.late", "g.late", "g.disable", "g.destroy"}));
+    EXPECT_EQ(trace,
+              (std::vector<std::string>{"k.frame", "g.frame", "k.late", "g.late", "g.disable", "g.destroy"}));
     EXPECT_EQ(world.ActiveScene()->Name(), "Next");
     EXPECT_NE(world.ActiveScene()->FindRoot("fresh"), nullptr);
     EXPECT_EQ(world.FindByName("gone"), nullptr);

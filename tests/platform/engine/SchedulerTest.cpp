@@ -19,7 +19,7 @@ struct TimerCase {
     bool repeating;
     TimerOptions options;
     float timeScale;
-    int frames;        // frames of 0.25 s
+    int frames;  // frames of 0.25 s
     int expectCalls;
 };
 
@@ -61,7 +61,12 @@ TEST(Scheduler, CancelledOnDisableUnlessKeptAndCancelInsideCallback) {
     h->InvokeRepeating([&] { ++plain; }, 0, 0.1f);
     h->InvokeRepeating([&] { ++kept; }, 0, 0.1f, {false, true});
     TimerId id = 0;
-    id = h->InvokeRepeating([&] { ++self; h->CancelInvoke(id); }, 0, 0.1f);
+    id = h->InvokeRepeating(
+        [&] {
+            ++self;
+            h->CancelInvoke(id);
+        },
+        0, 0.1f);
     world.Step(0.1f);
     n->SetActive(false);
     world.StepFrames(3, 0.1f);
@@ -78,7 +83,7 @@ TEST(Scheduler, CancelledOnDisableUnlessKeptAndCancelInsideCallback) {
 
 class RoutineHost : public Component {
     TZ_COMPONENT(RoutineHost)
-public:
+  public:
     std::vector<std::string> log;
     bool flag = false;
 
