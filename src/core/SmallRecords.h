@@ -32,7 +32,7 @@ struct ThreeValueRecord {
 // signature skills. The loader lives with AbilityTable.
 struct StatTableRow {
     int32_t Id = 0;
-    int32_t weapon = 0;     // weapon kind the ability belongs to; 99 = any weapon
+    int32_t weapon = 0;     // weapon type (0-based, as in the weapon table) it belongs to; 99 any
     float point2 = 0.0f;    // second value per level (heal rate, bonus base, skill factor, chance)
     float cooltime = 0.0f;  // seconds between uses of a signature skill
     float keeptime = 0.0f;  // seconds a signature skill stays active
