@@ -41,6 +41,8 @@ bool SetUpWorld(engine::World& world, const AppOptions& options) {
     if (!config.LoadFile(configFile)) return false;
     if (!options.backend.empty()) config.Set("baseAddress", options.backend);
     if (!options.caFile.empty()) config.Set("caFile", options.caFile);
+    // The game rules seed their generator from the clock unless a seed is configured.
+    if (options.seed) config.Set("randomSeed", std::to_string(*options.seed));
     world.GetResources().SetRoot(options.resourceRoot.empty() ? TZ_DEFAULT_RESOURCE_ROOT
                                                               : options.resourceRoot);
     if (!engine::StoredSettings::Global().Open(engine::StoredSettings::DefaultFolder(options.settingsDir)))
