@@ -69,14 +69,7 @@ void BM_FrameWith200Routines(benchmark::State& state) {
         auto* w = world.CreateNode("w")->AddComponent<Waiter>();
         w->StartRoutine(w->Loop());
     }
-    world.StepFrames(3, 1.0f / 60);
-    long before = g_allocs;
-    long frames = 0;
-    for (auto _ : state) {
-        world.Step(1.0f / 60);
-        ++frames;
-    }
-    state.counters["allocs/frame"] = static_cast<double>(g_allocs - before) / static_cast<double>(frames);
+    RunFrames(state, world);
 }
 BENCHMARK(BM_FrameWith200Routines);
 

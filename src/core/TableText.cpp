@@ -290,22 +290,23 @@ void ParseUtil::ParseTriples(std::string_view text, char separator, std::vector<
     }
 }
 
-void ParseUtil::LoadIntArray(ProtectedIntArray& array, const nlohmann::json* dictionary,
-                             std::string_view key) {
+namespace {
+// Absent dictionary or key: every slot 0; otherwise the array's JSON-list load of the value's text form.
+template <class Array>
+void LoadArray(Array& array, const nlohmann::json* dictionary, std::string_view key) {
     if (!dictionary || !dictionary->is_object() || !dictionary->contains(key)) {
         array.Clear();
         return;
     }
-    auto text = TextForm((*dictionary)[std::string(key)]);
+    auto text = ParseUtil::TextForm((*dictionary)[std::string(key)]);
     array.FromJson(text ? std::optional<std::string_view>(*text) : std::nullopt);
 }
+}  // namespace
 
-void ParseUtil::LoadLongArray(ProtectedLongArray& array, const nlohmann::json* dictionary,
-                              std::string_view key) {
-    if (!dictionary || !dictionary->is_object() || !dictionary->contains(key)) {
-        array.Clear();
-        return;
-    }
-    auto text = TextForm((*dictionary)[std::string(key)]);
-    array.FromJson(text ? std::optional<std::string_view>(*text) : std::nullopt);
+void ParseUtil::LoadIntArray(ProtectedIntArray& array, const nlohmann::json* dictionary, std::string_view key) {
+    LoadArray(array, dictionary, key);
+}
+
+void ParseUtil::LoadLongArray(ProtectedLongArray& array, const nlohmann::json* dictionary, std::string_view key) {
+    LoadArray(array, dictionary, key);
 }

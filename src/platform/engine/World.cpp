@@ -95,15 +95,14 @@ void World::CallSafely(Component* c, const char* step, void (Component::*fn)()) 
     }
 }
 
+void World::SetSceneOfSubtree(Node* n, Scene* s) {
+    n->scene_ = s;
+    for (auto& c : n->children_) SetSceneOfSubtree(c.get(), s);
+}
+
 void World::OnNodeAttached(Node* node, Scene* scene) {
     // Scene membership first for the whole subtree, then activation top-down.
-    struct Walk {
-        static void Set(Node* n, Scene* s) {
-            n->scene_ = s;
-            for (auto& c : n->children_) Set(c.get(), s);
-        }
-    };
-    Walk::Set(node, scene);
+    SetSceneOfSubtree(node, scene);
     RefreshActive(node);
 }
 
@@ -425,13 +424,7 @@ void World::KeepAcrossScenes(Node* node) {
     if (it == from->roots_.end()) return;
     persistent_->roots_.push_back(std::move(*it));
     from->roots_.erase(it);
-    struct Walk {
-        static void Set(Node* n, Scene* s) {
-            n->scene_ = s;
-            for (auto& c : n->children_) Set(c.get(), s);
-        }
-    };
-    Walk::Set(root, persistent_.get());
+    SetSceneOfSubtree(root, persistent_.get());
 }
 
 Node* World::CreateNode(std::string name) {

@@ -199,6 +199,7 @@ class World {
     size_t LiveComponentCount() const { return live_.size(); }
 
   private:
+    static void SetSceneOfSubtree(Node* n, Scene* s);
     void RunStarts();
     template <class F>
     void ForEachLive(F&& f);
