@@ -30,7 +30,9 @@ engine::Vec3 SpringLerp(engine::Vec3 from, engine::Vec3 to, float strength, floa
 }
 
 namespace {
-// The per-millisecond factor raised to the step count, and the integral of it over the steps.
+// Each millisecond the momentum moves the value by 0.06 of itself (its per-frame speed at 60 frames a
+// second, spread over the frame's milliseconds) and then shrinks by the factor: keep = f^ms, and the
+// distance is the sum of the geometric steps.
 void Dampening(float strength, float dt, float& keep, float& travelled) {
     int ms = SpringMilliseconds(dt);
     float f = 1 - strength * 0.001f;
@@ -40,7 +42,7 @@ void Dampening(float strength, float dt, float& keep, float& travelled) {
         return;
     }
     keep = std::pow(f, static_cast<float>(ms));
-    travelled = f == 1 ? static_cast<float>(ms) : (keep - 1) / std::log(f);
+    travelled = f == 1 ? static_cast<float>(ms) : (1 - keep) / (1 - f);
     travelled *= 0.06f;
 }
 }  // namespace

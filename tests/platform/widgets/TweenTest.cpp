@@ -145,13 +145,13 @@ TEST(Spring, DampenShrinksTheMomentumPerMillisecondAndReturnsTheDistance) {
     Vec3 m{10, 0, 0};
     Vec3 moved = widgets::SpringDampen(m, 9, 0.1f);
     EXPECT_NEAR(m.x, 10 * std::pow(1 - 0.009f, 100.0f), 1e-4f);
-    // Distance: the momentum (per 1/60 s, so x 0.06 per ms) integrated over the 100 ms.
+    // Distance: each millisecond the momentum (per 1/60 s, so x 0.06 per ms) moves, then shrinks.
     double sum = 0, v = 10;
-    for (int i = 0; i < 100000; ++i) {
-        sum += v * 0.06 * 0.001;
-        v *= std::pow(1 - 0.009, 0.001);
+    for (int i = 0; i < 100; ++i) {
+        sum += v * 0.06;
+        v *= 1 - 0.009;
     }
-    EXPECT_NEAR(moved.x, sum, 0.01);
+    EXPECT_NEAR(moved.x, sum, 1e-3);
     Vec3 still{5, 5, 0};
     EXPECT_EQ(widgets::SpringDampen(still, 9, 0), (Vec3{})) << "no time, no distance";
     EXPECT_EQ(still, (Vec3{5, 5, 0}));
