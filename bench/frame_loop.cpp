@@ -48,10 +48,8 @@ class Waiter : public engine::Component {
     }
 };
 
-void BM_FrameWith1000Objects(benchmark::State& state) {
-    engine::World world;
-    for (int i = 0; i < 1000; ++i)
-        world.CreateNode("m")->AddComponent<Mover>()->speed = static_cast<float>(i);
+// Steps warm frames and reports the heap allocations each made.
+void RunFrames(benchmark::State& state, engine::World& world) {
     world.StepFrames(3, 1.0f / 60);
     long before = g_allocs;
     long frames = 0;
@@ -60,6 +58,13 @@ void BM_FrameWith1000Objects(benchmark::State& state) {
         ++frames;
     }
     state.counters["allocs/frame"] = static_cast<double>(g_allocs - before) / static_cast<double>(frames);
+}
+
+void BM_FrameWith1000Objects(benchmark::State& state) {
+    engine::World world;
+    for (int i = 0; i < 1000; ++i)
+        world.CreateNode("m")->AddComponent<Mover>()->speed = static_cast<float>(i);
+    RunFrames(state, world);
 }
 BENCHMARK(BM_FrameWith1000Objects);
 

@@ -188,7 +188,8 @@ std::optional<std::string> ParseUtil::TextForm(const nlohmann::json& v) {
     if (v.is_number_float()) {
         // A whole float (1.7e12 from a writer that used a double) keeps its integer digits.
         double d = v.get<double>();
-        if (d == static_cast<double>(static_cast<int64_t>(d)) && d > -9.2e18 && d < 9.2e18)
+        // Range first: casting a double outside int64 is undefined.
+        if (d > -9.2e18 && d < 9.2e18 && d == static_cast<double>(static_cast<int64_t>(d)))
             return std::to_string(static_cast<int64_t>(d));
         return v.dump();
     }
