@@ -14,13 +14,16 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "core/Callbacks.h"
 #include "core/ProtectedValues.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Clock.h"
@@ -338,6 +341,62 @@ class Define : public engine::Component {
                                   float w, float h, float sx, float sy, float sw, float sh);
     // A closed circle drawn with the points; empties the list when it decides either way.
     bool isGestureCircleDone(std::vector<engine::Vec2>& points);
+
+    // ---- links, platform services and web helpers (GameDefineLinks.cpp) ----
+
+    // Opens the store page: "storeDetailsAddress" + "?id=" + the bundle id.
+    static void ConnectReviewPage();
+    static void ConnectIOSAppLink(std::string_view appId) {}
+    // Opens a support mail to "supportMailAddress" with the subject and the device lines, escaped.
+    static void OpenContactUS();
+    // Percent-encoding of the UTF-8 bytes; only letters, digits and "-_.~" stay (a blank is "%20").
+    static std::string EscapeURL(std::string_view text);
+    // "consentMessageAddress" with lang, force, os, appName, ver and a fresh random r (1000 to 9998).
+    static std::string GetGDPRWeaURL(int force);
+    // GETs as routines the caller starts on its own object (StartRoutine); the request ends with the
+    // routine. A callback taking (success, text) always gets the body or the error; one taking nothing
+    // is called on success only. The form is chosen by what the callback can be called with, (success,
+    // text) first, so that a generic lambda never makes the call ambiguous.
+    template <class F>
+    static engine::Routine GetHttpRequest(std::string url, F&& callback) {
+        if constexpr (std::is_invocable_v<F&, bool, const std::string&>)
+            return GetHttpRequestWithResult(std::move(url), ResultCallback(std::forward<F>(callback)));
+        else
+            return GetHttpRequestOnSuccess(std::move(url), SimpleCallback(std::forward<F>(callback)));
+    }
+    static engine::Routine GetHttpRequestOnSuccess(std::string url, SimpleCallback callback);
+    static engine::Routine GetHttpRequestWithResult(std::string url, ResultCallback callback);
+    // The public address from "publicAddressService", asynchronously (never blocks a frame); the
+    // callback gets (true, address) or (false, reason) in a later frame.
+    static void GetIPAddress(ResultCallback callback);
+    // Device model + "_" + device name + "_" + the installation number "C6" (made once).
+    static std::string GetDeviceModel();
+    // The stored "UniqueIdentifier", made once: 32 random hexadecimal digits in groups 8-4-4-4-12.
+    static std::string GetUniqueIdentifier();
+    static bool isLoginGameCenter();
+    // The platform account's id while signed in, else "guest".
+    static std::string GetGameCenterIdnr();
+    // The platform account's name while signed in, else UserName.
+    static std::string GetGameCenterNickName();
+    static void SubmitLeaderboardScore(int64_t score, std::string_view boardId);
+    static void SubmitAchievement(std::string_view achievementId);
+    static void ShowAchievementUI();
+    static void ShowLeaderboardUI();
+    // The game's cache folder: the configuration value "dataPath", else "<temp>/tzorvanimelka".
+    static std::string dataPath();
+    // Files named after an address use its last path component reduced to a safe base name inside
+    // dataPath. Headless pictures carry no pixels: the file is a blank PNG of the picture's size.
+    static bool SaveImageToLocal(std::string_view url, const widgets::Texture& texture);
+    // False for a short or non-web address, a missing file or one that is not a PNG.
+    static bool GetImageFromLocal(std::string_view url, std::shared_ptr<const widgets::Texture>& texture);
+    // Waits for the end of the frame and one more frame, then stores a PNG of the screen's size.
+    static engine::Routine ScreenshotEncode(std::string fileName,
+                                            std::function<void(const widgets::Texture*)> callback);
+    // Writes (replacing) a file inside dataPath only: a relative path is taken from there, and a path
+    // that leaves the folder or goes through a link is refused (false, logged).
+    static bool SaveTextFile(std::string_view path, std::string_view text);
+    // The text with its outer double quotes stripped, read as JSON; null (logged) when it is not JSON.
+    static nlohmann::json ParseJsonMessage(std::string_view text);
 
   protected:
     void OnCreate() override;

@@ -87,13 +87,14 @@ TEST(ParseUtil, NumbersDictionariesAndLists) {
     EXPECT_FLOAT_EQ(ParseUtil::GetFloat(std::string_view("1.5")), 1.5f);
     EXPECT_EQ(ParseUtil::GetFloat(std::string_view("1,5")), 0.0f);
 
-    auto dict = nlohmann::json::parse(R"({"a":7,"s":"8","b":true,"f":1.7e12,"bad":"x"})");
+    auto dict = nlohmann::json::parse(R"({"a":7,"s":"8","b":true,"f":1.7e12,"bad":"x","huge":99222221698999999999})");
     EXPECT_EQ(ParseUtil::GetInt(&dict, "a"), 7);
     EXPECT_EQ(ParseUtil::GetInt(&dict, "s"), 8);
     EXPECT_EQ(ParseUtil::GetInt(&dict, "bad"), 0);
     EXPECT_EQ(ParseUtil::GetInt(&dict, "missing"), 0);
     EXPECT_EQ(ParseUtil::GetInt(nullptr, "a"), 0);
     EXPECT_EQ(ParseUtil::GetLong(&dict, "f"), 1700000000000LL);
+    EXPECT_EQ(ParseUtil::GetLong(&dict, "huge"), 0) << "out of range: malformed, not an undefined cast";
     EXPECT_EQ(ParseUtil::TextForm(dict["b"]), "True");
 
     EXPECT_EQ(ParseUtil::ParseIntList("[3, 4]", ','), (std::vector<int32_t>{3, 4}));
