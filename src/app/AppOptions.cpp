@@ -13,7 +13,7 @@ const char* AppUsage() {
            "  --resources DIR       resource root\n"
            "  --settings DIR        folder of the stored settings file\n"
            "  --config FILE         build configuration (config/game.json)\n"
-           "  --backend URL         back-end base address (default: offline)\n"
+           "  --backend URL         back-end base address, also asked for consent (default: offline)\n"
            "  --ca-file FILE        extra certificate authority for the back end\n"
            "  --seconds N           stop after N seconds of game-loop time\n"
            "  --frames N            stop after N frames (fixed 1/60 s steps)\n"

@@ -3,14 +3,18 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <thread>
 
+#include "app/AutoPlayer.h"
+#include "online/OnlineStartup.h"
 #include "platform/engine/Config.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Settings.h"
 #include "platform/engine/World.h"
 #include "platform/services/Services.h"
+#include "scenes/GameScenes.h"
 
 #ifndef TZ_DEFAULT_RESOURCE_ROOT
 #define TZ_DEFAULT_RESOURCE_ROOT "resources"
@@ -22,16 +26,30 @@
 namespace tz {
 
 namespace {
+
 std::atomic<bool> g_stop{false};
 void OnSignal(int) {
     g_stop = true;
 }
+
+constexpr float kFixedStep = 1.0f / 60.0f;
+// The scripted player needs no real-time pacing; it runs the game clock this many times faster than the
+// wall clock, which still leaves a back end on the network its time to answer.
+constexpr double kAutoplaySpeed = 10;
+// Game seconds the scripted player may take before the run counts as failed.
+constexpr double kAutoplayLimitSeconds = 120;
+constexpr int kAutoplayFailed = 3;
+
+std::string WithoutTrailingSlash(std::string text) {
+    while (!text.empty() && text.back() == '/') text.pop_back();
+    return text;
+}
+
 }  // namespace
 
 void RegisterGameScenes(engine::World& world) {
-    // The scene-change scene comes first; the game's scenes join the list as they are built.
-    world.RegisterScene("GameToChange", [](engine::Scene&, engine::World&) {});
-    world.SetBuildList({"GameToChange"});
+    // Build index 0 is the scene-change scene; the game's scenes join the list as they are built.
+    RegisterMainRoadScenes(world);
 }
 
 bool SetUpWorld(engine::World& world, const AppOptions& options) {
@@ -39,8 +57,14 @@ bool SetUpWorld(engine::World& world, const AppOptions& options) {
     auto& config = engine::Config::Global();
     const std::string configFile = options.configFile.empty() ? TZ_DEFAULT_CONFIG : options.configFile;
     if (!config.LoadFile(configFile)) return false;
-    if (!options.backend.empty()) config.Set("baseAddress", options.backend);
+    if (!options.backend.empty()) {
+        config.Set("baseAddress", options.backend);
+        // The consent service is one of the back end's functions.
+        config.Set("consentMessageAddress", WithoutTrailingSlash(options.backend) + "/getGDPRMessageNew");
+    }
     if (!options.caFile.empty()) config.Set("caFile", options.caFile);
+    // Without a back end the game plays offline: every request then fails at once instead of waiting.
+    if (config.Get("baseAddress").empty() && config.Get("network").empty()) config.Set("network", "none");
     // The game rules seed their generator from the clock unless a seed is configured.
     if (options.seed) config.Set("randomSeed", std::to_string(*options.seed));
     world.GetResources().SetRoot(options.resourceRoot.empty() ? TZ_DEFAULT_RESOURCE_ROOT
@@ -56,6 +80,7 @@ bool SetUpWorld(engine::World& world, const AppOptions& options) {
     // The phone's services deliver their events at the start of a frame, on the main thread.
     world.AddHook(engine::World::HookStage::Input,
                   [&world] { services::Get().Update(world.GetTime().unscaledDeltaTime); });
+    InstallOnline();
     RegisterGameScenes(world);
     return true;
 }
@@ -66,18 +91,27 @@ int RunGame(const AppOptions& options) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     if (!world.LoadSceneNow(world.BuildList().front())) return 1;
+    AutoPlayer* player = options.autoplay ? AutoPlayer::Start(world, stdout) : nullptr;
 
     using clock = std::chrono::steady_clock;
-    const bool fixedStep = options.frames.has_value();
-    const double limitSeconds = options.seconds.value_or(fixedStep ? 1e18 : 10.0);
+    // A frame count or the scripted player steps a fixed dt; otherwise the loop follows the wall clock.
+    const bool fixedStep = options.frames.has_value() || player;
+    const double defaultLimit = player ? kAutoplayLimitSeconds : (options.frames ? 1e18 : 10.0);
+    const double limitSeconds = options.seconds.value_or(defaultLimit);
     const int64_t limitFrames = options.frames.value_or(INT64_MAX);
     auto last = clock::now();
     double elapsed = 0;
     int64_t frames = 0;
     while (!g_stop && !world.QuitRequested() && frames < limitFrames && elapsed < limitSeconds) {
+        if (player && player->Done()) break;
         float dt;
         if (fixedStep) {
-            dt = 1.0f / 60.0f;
+            dt = kFixedStep;
+            if (player && !options.frames) {
+                last += std::chrono::duration_cast<clock::duration>(
+                    std::chrono::duration<double>(dt / kAutoplaySpeed));
+                std::this_thread::sleep_until(last);
+            }
         } else {
             // Pace the loop to the target frame rate (60 when the game sets none).
             int fps = world.GetTime().targetFrameRate > 0 ? world.GetTime().targetFrameRate : 60;
@@ -94,6 +128,10 @@ int RunGame(const AppOptions& options) {
     world.SendAppQuit();
     engine::StoredSettings::Global().Save();
     engine::LogInfo("stopped after {} frames ({:.1f} s)", frames, elapsed);
+    if (player && !player->Succeeded()) {
+        if (!player->Done()) std::fprintf(stdout, "[autoplay] stopped before the script ended\n");
+        return kAutoplayFailed;
+    }
     return 0;
 }
 

@@ -25,6 +25,7 @@ class OfflineLink final : public OnlineLink {
     std::string ErrorCodeKey(int code) const override {
         return code == 0 ? "eErrorCode_UknowFailed" : std::to_string(code);
     }
+    // Reported as present: without the online layer their templates are not registered either.
     bool LocalPushManagerExists() const override { return true; }
     bool ServiceInitializerExists() const override { return true; }
 

@@ -35,8 +35,9 @@ class OnlineLink {
     virtual void RequestServerTime(const std::string& playerId, ServerResponseHandler handler) = 0;
     // "purchaseProduct" for the signed-in player: the store's order id and receipt, the price text and
     // the store product id.
-    virtual void RequestPurchase(const std::string& ident, const std::string& receipt, const std::string& price,
-                                 const std::string& productId, ServerResponseHandler handler) = 0;
+    virtual void RequestPurchase(const std::string& ident, const std::string& receipt,
+                                 const std::string& price, const std::string& productId,
+                                 ServerResponseHandler handler) = 0;
     // A back-end request is in flight.
     virtual bool IsBusy() const = 0;
 

@@ -1,0 +1,56 @@
+#pragma once
+// The scripted player of `--autoplay`: a persistent object that plays the main road as a person would,
+// by tapping the screen points of the real buttons through the engine's input (so every tap goes through
+// the UI hit test and the click guards), and prints to standard output what the player sees at each step:
+// the scene, the screen on top and its labels (progress, stage, gold, gems, stamina and its countdown).
+//
+// The script: wait for the start-up scene, sign in as a guest when the choice is offered (a stored sign-in
+// repeats by itself), watch the progress bar, then in the lobby look at the front bar and the lobby tab,
+// press every tab, the three deck tabs and the gold counter, and come back to the lobby tab. Every wait
+// has a time limit in game seconds; running into one ends the script as a failure.
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Routine.h"
+
+namespace engine {
+class Node;
+class World;
+}  // namespace engine
+
+class AutoPlayer : public engine::Component {
+    TZ_COMPONENT(AutoPlayer)
+  public:
+    static constexpr float kWaitLimitSeconds = 30;
+
+    AutoPlayer() = default;
+    AutoPlayer(const AutoPlayer& o) : Component(o), m_out(o.m_out) {}
+
+    // Adds the player to the world as a persistent object that prints to `out`.
+    static AutoPlayer* Start(engine::World& world, std::FILE* out);
+
+    bool Done() const { return m_done; }
+    bool Succeeded() const { return m_succeeded; }
+
+  protected:
+    void OnStart() override;
+
+  private:
+    engine::Routine Script();
+    // Waits until `ready` holds; false (and the script fails) after kWaitLimitSeconds.
+    engine::Routine WaitFor(std::function<bool()> ready, std::string what);
+    // A finger down on the middle of the object's touch area, and up again a frame later.
+    engine::Routine Tap(engine::Node* target, std::string name);
+    void Print(std::string_view line);
+    void Fail(std::string_view why);
+    void PrintFrontBar();
+    void PrintLobbyTab();
+    void PrintScreenOnTop();
+
+    std::FILE* m_out = nullptr;
+    bool m_done = false;
+    bool m_succeeded = false;
+    bool m_failed = false;
+};

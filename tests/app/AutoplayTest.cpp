@@ -1,0 +1,150 @@
+// The executable's scripted player, run as a person runs it: `tzorvanimelka --headless --autoplay` with a
+// settings folder of its own, offline or against the local back end. It must reach the lobby, look at its
+// tabs, print the front bar, and end with exit code 0.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Config.h"
+#include "support/LocalBackend.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct GameRun {
+    int exitCode = -1;
+    std::string out;
+    bool hung = false;
+};
+
+// Runs the game with `args` and collects its standard output. A run still going after `limit` is killed:
+// that guards against a hang, it is not a measure of speed.
+GameRun RunGame(const std::vector<std::string>& args, std::chrono::seconds limit = std::chrono::seconds(60)) {
+    GameRun run;
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return run;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    std::vector<std::string> all = {TZ_GAME_BINARY};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, TZ_GAME_BINARY, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    if (spawned != 0) {
+        close(pipeFds[0]);
+        return run;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    char buffer[4096];
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            run.hung = true;
+            kill(pid, SIGKILL);
+            break;
+        }
+        pollfd p{pipeFds[0], POLLIN, 0};
+        if (poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
+        const ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
+        if (n <= 0) break;
+        run.out.append(buffer, static_cast<size_t>(n));
+    }
+    close(pipeFds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+bool Has(const std::string& out, const std::string& text) {
+    return out.find(text) != std::string::npos;
+}
+
+class Autoplay : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "tz-autoplay-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        settings_ = pattern;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(settings_, ec);
+    }
+    std::vector<std::string> Args() const {
+        return {"--headless", "--autoplay", "--settings", settings_.string()};
+    }
+    fs::path settings_;
+};
+
+// Offline: the first run offers the sign-in choice and plays as a guest; the second run repeats it.
+TEST_F(Autoplay, OfflineTheFirstRunSignsInAsAGuestAndTheNextRepeatsIt) {
+    struct Case {
+        const char* run;
+        const char* signIn;
+    };
+    for (const Case& c :
+         {Case{"first", "tap guest sign-in"}, Case{"second", "sign-in: the stored choice repeats"}}) {
+        SCOPED_TRACE(c.run);
+        const GameRun run = RunGame(Args());
+        ASSERT_FALSE(run.hung) << run.out;
+        EXPECT_EQ(run.exitCode, 0) << run.out;
+        EXPECT_TRUE(Has(run.out, "scene GameLogo: version label \"Ver.1.05\"")) << run.out;
+        EXPECT_TRUE(Has(run.out, c.signIn)) << run.out;
+        EXPECT_TRUE(Has(run.out, "loading 75%")) << run.out;
+        EXPECT_TRUE(Has(run.out, "scene GameLobby, screen on top: PanelMainFore")) << run.out;
+        EXPECT_TRUE(Has(run.out, "front bar: stamina 25/25 (refill full), gold 0, gems 0, tab Lobby"))
+            << run.out;
+        EXPECT_TRUE(Has(run.out, "tab Shop")) << run.out;
+        EXPECT_TRUE(Has(run.out, "lobby tab: Mossy Outskirts | Stage 1 | Wave 1/3 | battle costs stamina x5"))
+            << run.out;
+        EXPECT_TRUE(Has(run.out, "done: reached the lobby and looked at its tabs")) << run.out;
+    }
+}
+
+TEST_F(Autoplay, WithABackEndTheGuestAsksItsTimeAndConsent) {
+    engine::Config config;
+    ASSERT_TRUE(config.LoadFile(TZ_TEST_SOURCE_DIR "/config/game.json"));
+    testsupport::LocalBackend backend(config);
+    ASSERT_TRUE(backend.Start());
+    std::vector<std::string> args = Args();
+    for (const std::string& a :
+         {std::string("--backend"), backend.BaseUrl() + "/api", std::string("--ca-file"), backend.CaFile()})
+        args.push_back(a);
+
+    const GameRun run = RunGame(args);
+    ASSERT_FALSE(run.hung) << run.out;
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_TRUE(Has(run.out, "front bar: stamina 25/25 (refill full), gold 0, gems 0")) << run.out;
+    EXPECT_TRUE(Has(run.out, "done: reached the lobby and looked at its tabs")) << run.out;
+    const auto consent = backend.LastRequest("getGDPRMessageNew");
+    ASSERT_TRUE(consent.has_value());
+    EXPECT_EQ(consent->method, "GET");
+    const auto time = backend.LastRequest("getCurrentServerTime");
+    ASSERT_TRUE(time.has_value());
+    EXPECT_TRUE(time->decoded);
+    EXPECT_TRUE(Has(time->json, R"("playerId":"guest")")) << time->json;
+}
+
+}  // namespace

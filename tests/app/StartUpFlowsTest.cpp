@@ -1,0 +1,319 @@
+// The start-up flows of the game as the executable sets it up (configuration, settings folder, online
+// layer, scenes), from the scene-change scene to the lobby or to where the start-up stops, against the
+// local HTTPS back end or offline. The player taps the sign-in buttons through the real touch path.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/Game.h"
+#include "core/ArtifactTable.h"
+#include "core/DailyQuestTable.h"
+#include "core/GameDefine.h"
+#include "core/MissionBook.h"
+#include "core/OnlineLink.h"
+#include "core/PlayerCounters.h"
+#include "core/PlayerValues.h"
+#include "core/PotentialTable.h"
+#include "core/SaveDataManager.h"
+#include "core/StageTable.h"
+#include "core/TableText.h"
+#include "core/WeaponCatalog.h"
+#include "core/WeaponSummonTables.h"
+#include "online/ServerRequestClient.h"
+#include "online/WWWManager.h"
+#include "platform/engine/Config.h"
+#include "platform/engine/Settings.h"
+#include "platform/engine/WebRequest.h"
+#include "platform/services/Services.h"
+#include "platform/widgets/Label.h"
+#include "platform/widgets/LocalText.h"
+#include "scenes/GameLogo.h"
+#include "scenes/GameToChange.h"
+#include "support/Harness.h"
+#include "support/LocalBackend.h"
+#include "support/UiDriver.h"
+#include "ui/frame/AutoFade.h"
+#include "ui/frame/UIPanelMainFore.h"
+#include "ui/frame/UIPanelMessagebox.h"
+
+namespace tz::test {
+namespace {
+
+namespace fs = std::filesystem;
+constexpr const char* kPlayer = "P-1001";
+
+void ResetRun() {
+    GameDefine::Define::ResetStatics();
+    PlayerCounters::ResetStatics();
+    PlayerValues::ResetStatics();
+    SaveDataManager::ResetInstance();
+    ServerRequestClient::ResetInstance();
+    services::Reset();
+    TableInstance<WeaponCatalog>::Reset();
+    TableInstance<StageTable>::Reset();
+    TableInstance<PotentialTable>::Reset();
+    TableInstance<ArtifactTable>::Reset();
+    TableInstance<DailyQuestTable>::Reset();
+    TableInstance<MissionBook>::Reset();
+    TableInstance<WeaponSummonTables>::Reset();
+    AutoFade::isNetworking = false;
+    GameToChange::m_to_idx = "GameLogo";
+    engine::SetNetworkReachability(std::nullopt);
+}
+
+std::string TextOf(const widgets::Label* label) {
+    return label ? label->Text() : std::string("<none>");
+}
+
+// What the platform remembers of the game account.
+enum class Account { None, SignedIn, SignInFails };
+
+struct Flow {
+    const char* name;
+    // ---- before the start ----
+    bool online = false;
+    std::optional<int> storedKind;  // "Ae"
+    bool consentAnswered = false;   // "isProvision" stored
+    Account account = Account::None;
+    std::optional<std::string> consentReply;  // the consent service's reply; nullopt: its own
+    std::optional<testsupport::LocalBackend::Failure> consentFailure;
+    bool serverSave = false;  // the back end holds a save of the account
+    bool dataLoadFails = false;
+    // ---- what happens ----
+    bool choiceOffered = false;  // the guest and game-account buttons, then the player taps guest
+    bool reachesLobby = true;
+    std::optional<int> isProvision = 1;
+    bool consentKept = false;  // "GDPREnable" stored
+    int serverTimeRequests = 0, logins = 0, dataLoads = 0;
+    int64_t gold = 0;          // in the lobby
+    bool quitMessage = false;  // the start-up ends in the message whose only way on is quitting
+};
+
+class StartUpFlows : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "tz-startup-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder_ = pattern;
+        ResetRun();
+    }
+    void TearDown() override {
+        harness_.reset();
+        backend_.reset();
+        ResetRun();
+        engine::StoredSettings::Global().DeleteAll();
+        engine::StoredSettings::Global().Save();
+        std::error_code ec;
+        fs::remove_all(folder_, ec);
+    }
+
+    // The whole save of a player with some progress, packed as the back end keeps it.
+    std::string ServerSave() {
+        Harness scratch;
+        GameDefine::Define::get();
+        PlayerCounters::SetGold(4321);
+        PlayerCounters::SetGems(55);
+        PlayerCounters::SetStageProgress(7);
+        const std::string packed = GameDefine::Define::RunZip(SaveDataManager::GetInstance().BuildSaveJson());
+        ResetRun();
+        return packed;
+    }
+
+    void Step() {
+        harness_->Step();
+        if (!backend_) return;
+        // Give the network its wall-clock time, so the game's request time-outs mean what they say.
+        if (WWWManager* www = WWWManager::Instance(); www && www->Client().RunningCount() > 0)
+            www->Client().Wait(std::chrono::milliseconds(2));
+        else
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
+    }
+    template <class P>
+    bool StepUntil(P&& done, double seconds = 20) {
+        const double end = harness_->World().GetTime().realtimeSinceStartup + seconds;
+        while (!done()) {
+            if (harness_->World().GetTime().realtimeSinceStartup > end) return false;
+            Step();
+        }
+        return true;
+    }
+    int Requests(const std::string& function) const {
+        int n = 0;
+        for (const auto& r : backend_->Requests()) n += r.function == function;
+        return n;
+    }
+
+    fs::path folder_;
+    std::unique_ptr<testsupport::LocalBackend> backend_;
+    std::unique_ptr<Harness> harness_;
+};
+
+TEST_F(StartUpFlows, FromTheChangeSceneToTheLobbyOrToWhereTheStartUpStops) {
+    const std::string asks =
+        R"({"result":1,"a1":"Adverts may use your data.","a2":"Our policy.","a4":"?v=2"})";
+    using Failure = testsupport::LocalBackend::Failure;
+    const std::vector<Flow> flows = {
+        {.name = "first run, the consent service needs no consent",
+         .online = true,
+         .choiceOffered = true,
+         .serverTimeRequests = 1},
+        {.name = "first run, the consent service fails",
+         .online = true,
+         .consentFailure = Failure::Http500,
+         .choiceOffered = true,
+         .serverTimeRequests = 1},
+        // The start-up stops waiting after a while and goes on as after a failure.
+        {.name = "first run, the consent service never answers",
+         .online = true,
+         .consentFailure = Failure::NoAnswer,
+         .choiceOffered = true,
+         .serverTimeRequests = 1},
+        // No consent screen is built yet: nothing is recorded, and the next start asks again.
+        {.name = "first run, the consent service asks for consent",
+         .online = true,
+         .consentReply = asks,
+         .choiceOffered = true,
+         .isProvision = std::nullopt,
+         .consentKept = true,
+         .serverTimeRequests = 1},
+        {.name = "a stored guest goes straight on", .storedKind = 1, .consentAnswered = true},
+        {.name = "a stored game account loads its server save once on a fresh device",
+         .online = true,
+         .storedKind = 2,
+         .consentAnswered = true,
+         .account = Account::SignedIn,
+         .serverSave = true,
+         .logins = 1,
+         .dataLoads = 1,
+         .gold = 4321},
+        {.name = "a server save that fails to load leaves the local data",
+         .online = true,
+         .storedKind = 2,
+         .consentAnswered = true,
+         .account = Account::SignedIn,
+         .serverSave = true,
+         .dataLoadFails = true,
+         .logins = 1,
+         .dataLoads = 1},
+        {.name = "a failed game-account sign-in ends in the quit message",
+         .online = true,
+         .storedKind = 2,
+         .consentAnswered = true,
+         .account = Account::SignInFails,
+         .reachesLobby = false,
+         .quitMessage = true},
+        {.name = "offline, a first run plays as a guest", .choiceOffered = true},
+    };
+
+    for (const Flow& f : flows) {
+        SCOPED_TRACE(f.name);
+        const std::string save = f.serverSave ? ServerSave() : std::string();
+        ASSERT_TRUE(engine::Config::Global().LoadFile(TZ_TEST_SOURCE_DIR "/config/game.json"));
+        engine::Config::Global().Set("network", "");
+        engine::Config::Global().Set("dataPath", (folder_ / "cache").string());
+        AppOptions options;
+        options.resourceRoot = TZ_TEST_RESOURCE_ROOT;
+        options.configFile = TZ_TEST_SOURCE_DIR "/config/game.json";
+        options.settingsDir = (folder_ / f.name).string();
+        if (f.online) {
+            backend_ = std::make_unique<testsupport::LocalBackend>(engine::Config::Global());
+            ASSERT_TRUE(backend_->Start());
+            options.backend = backend_->BaseUrl() + "/api/";
+            options.caFile = backend_->CaFile();
+            if (f.consentReply) backend_->SetReply("getGDPRMessageNew", *f.consentReply);
+            if (f.consentFailure) backend_->FailFunction("getGDPRMessageNew", *f.consentFailure);
+            if (f.serverSave) backend_->SetSave(kPlayer, save);
+            if (f.dataLoadFails)
+                backend_->FailFunction("dataLoad", testsupport::LocalBackend::Failure::Http500);
+        }
+        harness_ = std::make_unique<Harness>();
+        engine::World& world = harness_->World();
+        ASSERT_TRUE(SetUpWorld(world, options));
+        auto& settings = engine::StoredSettings::Global();
+        if (f.storedKind) settings.SetInt("Ae", *f.storedKind);
+        if (f.consentAnswered) settings.SetInt("isProvision", 1);
+        if (f.account != Account::None) {
+            services::LocalAccountOptions account;
+            account.playerId = kPlayer;
+            account.signedInAtStart = f.account == Account::SignedIn;
+            if (f.account == Account::SignInFails) account.signInFailure = "The sign-in was cancelled.";
+            services::Get().SetGameAccount(std::make_unique<services::LocalGameAccount>(account));
+        }
+        ASSERT_TRUE(world.LoadSceneNow(world.BuildList().front()));
+
+        auto logo = [] { return dynamic_cast<GameLogo*>(GameBasic::Instance()); };
+        auto inLobby = [] {
+            UIPanelMainFore* fore = UIPanelMainFore::get();
+            return fore && fore->GetNode()->ActiveInHierarchy() && !AutoFade::Fading();
+        };
+        if (f.choiceOffered) {
+            // Offline nothing is waited for: the choice comes as soon as the scene is up.
+            ASSERT_TRUE(StepUntil([&] { return logo() && logo()->m_btnLoginWithGuest->ActiveInHierarchy(); },
+                                  f.online ? 20 : 1));
+            EXPECT_TRUE(logo()->m_btnLoginWithGoogle->ActiveInHierarchy());
+            ASSERT_TRUE(Click(*harness_, *logo()->m_btnLoginWithGuest));
+        }
+        if (f.reachesLobby) {
+            const bool reached = StepUntil(inLobby);
+            if (!reached && logo()) {
+                std::string calls;
+                if (backend_)
+                    for (const auto& r : backend_->Requests()) calls += r.function + " ";
+                ADD_FAILURE() << "still starting: bar " << logo()->Progress() << " shown "
+                              << logo()->IsProgressShown() << ", sign-in state " << logo()->m_signInState
+                              << ", requests: " << calls;
+            }
+            ASSERT_TRUE(reached);
+            EXPECT_EQ(world.ActiveScene()->Name(), "GameLobby");
+            StepUntil([] { return false; }, 2);  // a late second request would show by now
+            EXPECT_EQ(PlayerCounters::GetGold(), f.gold);
+            EXPECT_EQ(TextOf(UIPanelMainFore::get()->m_strCoin), std::to_string(f.gold));
+            EXPECT_EQ(settings.GetInt("Ae"), f.storedKind.value_or(1));
+        } else {
+            StepUntil([] { return false; }, 6);
+            EXPECT_EQ(world.ActiveScene()->Name(), "GameLogo");
+        }
+        EXPECT_EQ(settings.HasKey("isProvision") ? std::optional<int>(settings.GetInt("isProvision"))
+                                                 : std::nullopt,
+                  f.isProvision);
+        EXPECT_EQ(settings.HasKey("GDPREnable"), f.consentKept);
+        if (f.consentKept) {
+            EXPECT_EQ(GameDefine::Define::RunUnZip(settings.GetString("GDPREnable")), *f.consentReply);
+        }
+
+        auto* box =
+            GameBasic::Instance()
+                ? dynamic_cast<UIPanelMessagebox*>(GameBasic::Instance()->FindPanel("PanelMessagebox"))
+                : nullptr;
+        const bool quitShown = box && box->GetNode()->ActiveInHierarchy() &&
+                               box->type() == MessageboxType::OneButto && !box->m_btnExit->ActiveSelf();
+        EXPECT_EQ(quitShown, f.quitMessage);
+        if (f.quitMessage) {
+            EXPECT_EQ(TextOf(box->m_strContent), widgets::LocalText::GetText("eErrorCode_UknowFailed"));
+            EXPECT_TRUE(GameDefine::Define::isPause);
+        }
+        if (backend_) {
+            EXPECT_EQ(Requests("getCurrentServerTime"), f.serverTimeRequests);
+            if (f.serverTimeRequests > 0) {
+                auto time = backend_->LastRequest("getCurrentServerTime");
+                EXPECT_NE(time->json.find(R"("playerId":"guest")"), std::string::npos) << time->json;
+            }
+            EXPECT_EQ(Requests("loginTzorvanimelka"), f.logins);
+            EXPECT_EQ(Requests("dataLoad"), f.dataLoads);
+            EXPECT_EQ(Requests("getGDPRMessageNew"), f.consentAnswered ? 0 : 1);
+        }
+        harness_.reset();
+        backend_.reset();
+        ResetRun();
+    }
+}
+
+}  // namespace
+}  // namespace tz::test
