@@ -40,8 +40,13 @@ for target in "${targets[@]}"; do
     seeds="$root/fuzz/corpus/$target"
     [[ -d "$seeds" ]] || seeds="$work"
     echo "== $target (${seconds} s)"
-    if ! "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-        -artifact_prefix="$build/artifacts/$target-" "$work" "$seeds"; then
+    # The fuzzer's progress goes to a log of its own; a failure prints its end.
+    log="$build/artifacts/$target.log"
+    if "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+        -artifact_prefix="$build/artifacts/$target-" "$work" "$seeds" >"$log" 2>&1; then
+        grep -E '^stat::number_of_executed_units' "$log" || true
+    else
+        tail -n 40 "$log"
         failed+=("$target")
     fi
 done

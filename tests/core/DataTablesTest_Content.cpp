@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "ShippedTablesFixture.h"
 #include "core/AbilityTable.h"
 #include "core/ArtifactTable.h"
 #include "core/DailyQuestTable.h"
@@ -25,15 +26,6 @@
 
 namespace {
 
-template <class... T>
-void ResetAll() {
-    (TableInstance<T>::Reset(), ...);
-}
-void ResetTables() {
-    ResetAll<DailyQuestTable, MissionBook, GroupTable, AbilityTable, ArtifactTable, EnemyTable, PurchaseTable,
-             StageTable, WeaponCatalog, PotentialTable>();
-}
-
 // The enemy ids the stage table names, as data/tables/ENEMY_IDS.md lists them ("| 3000 | ...").
 std::set<int> ListedEnemyIds() {
     std::ifstream in(std::string(TZ_TEST_SOURCE_DIR) + "/data/tables/ENEMY_IDS.md");
@@ -46,20 +38,13 @@ std::set<int> ListedEnemyIds() {
     return ids;
 }
 
-class ShippedContent : public ::testing::Test {
+class ShippedContent : public tz::test::ShippedTables {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(engine::Config::Global().LoadFile(std::string(TZ_TEST_SOURCE_DIR) + "/config/game.json"));
-        world.GetResources().SetRoot(TZ_TEST_RESOURCE_ROOT);
-        ResetTables();
-        for (const char* r :
-             {"Data/DailyQuestTable", "Data/MissionTableCSV", "Data/MobsEvt", "Data/AbilityTable",
-              "Data/ArtifactTable", "Data/EnemyTable", "Data/PurchaseTable", "Data/StageTable",
-              "Data/WeaponTable", "Data/PotentialTable"})
-            ASSERT_TRUE(world.GetResources().Exists(r)) << r << " is not packed; build tz_resources";
+        OpenShipped({"Data/DailyQuestTable", "Data/MissionTableCSV", "Data/MobsEvt", "Data/AbilityTable",
+                     "Data/ArtifactTable", "Data/EnemyTable", "Data/PurchaseTable", "Data/StageTable",
+                     "Data/WeaponTable", "Data/PotentialTable"});
     }
-    void TearDown() override { ResetTables(); }
-    engine::World world;
 };
 
 TEST_F(ShippedContent, ArtifactsCoverTheFormulasAndTheirDropsAddUpTo100) {

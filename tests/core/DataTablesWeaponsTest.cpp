@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "ShippedTablesFixture.h"
 #include "core/PotentialTable.h"
 #include "core/StageTable.h"
 #include "core/StaticTables.h"
@@ -17,12 +18,6 @@
 
 namespace {
 
-void ResetTables() {
-    TableInstance<WeaponCatalog>::Reset();
-    TableInstance<StageTable>::Reset();
-    TableInstance<WeaponSummonTables>::Reset();
-    TableInstance<PotentialTable>::Reset();
-}
 
 // The Id fields of another table's rows, or nothing when that table is not shipped (yet).
 std::optional<std::set<int>> IdsOf(const char* resource) {
@@ -35,20 +30,13 @@ std::optional<std::set<int>> IdsOf(const char* resource) {
     return ids;
 }
 
-class ShippedWeaponStageTables : public ::testing::Test {
+class ShippedWeaponStageTables : public tz::test::ShippedTables {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(engine::Config::Global().LoadFile(std::string(TZ_TEST_SOURCE_DIR) + "/config/game.json"));
-        world.GetResources().SetRoot(TZ_TEST_RESOURCE_ROOT);
-        ResetTables();
-        for (const char* r :
-             {"Data/WeaponTable", "Data/UpgradeGoldCSV", "Data/StageTable", "Data/StageReward",
-              "Data/WeaponBoxInfo", "Data/WeaponSummon01", "Data/WeaponSummon02", "Data/WeaponSummon03",
-              "Data/PotentialTable", "Data/PotentialGoldCSV"})
-            ASSERT_TRUE(world.GetResources().Exists(r)) << r << " is not packed; build tz_resources";
+        OpenShipped({"Data/WeaponTable", "Data/UpgradeGoldCSV", "Data/StageTable", "Data/StageReward",
+                     "Data/WeaponBoxInfo", "Data/WeaponSummon01", "Data/WeaponSummon02", "Data/WeaponSummon03",
+                     "Data/PotentialTable", "Data/PotentialGoldCSV"});
     }
-    void TearDown() override { ResetTables(); }
-    engine::World world;
 };
 
 TEST_F(ShippedWeaponStageTables, Weapons) {
