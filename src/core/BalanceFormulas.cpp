@@ -106,7 +106,7 @@ int BalanceFormulas::GetArtifactEssenceValue(int grade) {
 }
 
 int BalanceFormulas::GetAttendanceReward(int day) {
-    // A negative day still lands on a slot (C#-style remainder would not).
+    // A negative day still lands on a slot (a truncating remainder would not).
     int slot = day % 9;
     if (slot < 0) slot += 9;
     return attendanceRewards.GetAt(slot);
