@@ -22,31 +22,17 @@
 #include "platform/engine/World.h"
 #include "platform/services/Services.h"
 #include "support/Harness.h"
+#include "support/TempFolder.h"
 
 namespace tz::test {
 
 // The folder the stored settings use in this test program; removed when the program ends.
 inline const std::filesystem::path& RulesSettingsFolder() {
-    struct Folder {
-        std::filesystem::path path;
-        Folder() {
-            path = std::filesystem::temp_directory_path() / ("tz_rules_settings_" + std::to_string(getpid()));
-            std::filesystem::create_directories(path);
-        }
-        ~Folder() {
-            std::error_code ec;
-            std::filesystem::remove_all(path, ec);
-        }
-    };
-    static Folder folder;
-    return folder.path;
+    static ProgramTempFolder folder("tz_rules_settings_");
+    return folder.Path();
 }
 
-// 2024-03-10 12:00:00 UTC.
-inline std::chrono::system_clock::time_point RulesTestNoon() {
-    using namespace std::chrono;
-    return sys_days{year{2024} / March / 10} + hours{12};
-}
+inline std::chrono::system_clock::time_point RulesTestNoon() { return TestNoon(); }
 
 class RulesFixture : public ::testing::Test {
   protected:

@@ -29,6 +29,7 @@
 #include "platform/services/Services.h"
 #include "scenes/GameBasic.h"
 #include "support/Harness.h"
+#include "support/TempFolder.h"
 #include "support/LocalBackend.h"
 
 namespace tz::test {
@@ -62,26 +63,11 @@ class RecordingScene : public GameBasic {
 };
 
 inline const std::filesystem::path& OnlineTestFolder() {
-    struct Folder {
-        std::filesystem::path path;
-        Folder() {
-            path = std::filesystem::temp_directory_path() / ("tz_online_" + std::to_string(getpid()));
-            std::filesystem::create_directories(path);
-        }
-        ~Folder() {
-            std::error_code ec;
-            std::filesystem::remove_all(path, ec);
-        }
-    };
-    static Folder folder;
-    return folder.path;
+    static ProgramTempFolder folder("tz_online_");
+    return folder.Path();
 }
 
-// 2024-03-10 12:00:00 UTC.
-inline std::chrono::system_clock::time_point OnlineTestNoon() {
-    using namespace std::chrono;
-    return sys_days{year{2024} / March / 10} + hours{12};
-}
+inline std::chrono::system_clock::time_point OnlineTestNoon() { return TestNoon(); }
 
 class OnlineFixture : public ::testing::Test {
   protected:
