@@ -80,8 +80,9 @@ void BM_BuildPackEncrypt(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildPackEncrypt);
 
-// Decrypt, unpack and parse into the staging copy, without applying.
-void BM_ReadBackChecked(benchmark::State& state) {
+// Decrypt, unpack and parse the payload; `apply` also sets every counter, array and offer, stores the
+// 32 keys encrypted and rebuilds the weapon bonus.
+void ReadBack(benchmark::State& state, bool apply) {
     LoadConfig();
     Player player;
     const std::string payload = Payload(player);
@@ -89,24 +90,14 @@ void BM_ReadBackChecked(benchmark::State& state) {
     for (auto _ : state) {
         const auto params = nlohmann::json::parse(*player.cipher.Decrypt(payload));
         const std::string document = GameDefine::Define::RunUnZip(params["data"].get<std::string>());
-        if (saves.ParseServerSave(document, false) != 1) state.SkipWithError("the document did not parse");
+        if (saves.ParseServerSave(document, apply) != 1) state.SkipWithError("the document did not parse");
     }
 }
+
+void BM_ReadBackChecked(benchmark::State& state) { ReadBack(state, false); }
 BENCHMARK(BM_ReadBackChecked);
 
-// The same, applied: every counter, array and offer set, the 32 keys encrypted and stored, the weapon
-// bonus rebuilt.
-void BM_ReadBackApplied(benchmark::State& state) {
-    LoadConfig();
-    Player player;
-    const std::string payload = Payload(player);
-    SaveDataManager& saves = SaveDataManager::GetInstance();
-    for (auto _ : state) {
-        const auto params = nlohmann::json::parse(*player.cipher.Decrypt(payload));
-        const std::string document = GameDefine::Define::RunUnZip(params["data"].get<std::string>());
-        if (saves.ParseServerSave(document) != 1) state.SkipWithError("the document did not apply");
-    }
-}
+void BM_ReadBackApplied(benchmark::State& state) { ReadBack(state, true); }
 BENCHMARK(BM_ReadBackApplied);
 
 }  // namespace
