@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "FuzzSupport.h"
-#include "core/GameDefine.h"
+#include "core/define/GameDefine.h"
 #include "platform/engine/TextFormat.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

@@ -2,7 +2,7 @@
 #include <exception>
 
 #include "FuzzSupport.h"
-#include "core/GameDefine.h"
+#include "core/define/GameDefine.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     tzfuzz::SetUp();

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "core/PlayerDataAccess.h"
-#include "core/SaveDataManager.h"
+#include "core/player/PlayerDataAccess.h"
+#include "core/save/SaveDataManager.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     tzfuzz::SetUp();

@@ -1,7 +1,7 @@
 // One mail record of the login reply.
 #include "FuzzSupport.h"
-#include "core/MailboxData.h"
-#include "core/PlayerDataAccess.h"
+#include "core/tables/MailboxData.h"
+#include "core/player/PlayerDataAccess.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     tzfuzz::SetUp();

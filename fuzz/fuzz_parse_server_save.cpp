@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "FuzzSupport.h"
-#include "core/PlayerCounters.h"
-#include "core/SaveDataManager.h"
+#include "core/player/PlayerCounters.h"
+#include "core/save/SaveDataManager.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     tzfuzz::SetUp();

@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "FuzzSupport.h"
-#include "core/TableText.h"
+#include "core/tables/TableText.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     tzfuzz::SetUp();

@@ -5,7 +5,7 @@
 #include <functional>
 #include <utility>
 
-#include "core/PlayerCounters.h"
+#include "core/player/PlayerCounters.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Node.h"

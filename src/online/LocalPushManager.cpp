@@ -4,9 +4,9 @@
 #include <exception>
 #include <string>
 
-#include "core/GameDefine.h"
-#include "core/PlayerCounters.h"
-#include "core/StaticTables.h"
+#include "core/define/GameDefine.h"
+#include "core/player/PlayerCounters.h"
+#include "core/tables/StaticTables.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"

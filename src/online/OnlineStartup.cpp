@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "core/OnlineLink.h"
+#include "core/save/OnlineLink.h"
 #include "online/LocalPushManager.h"
 #include "online/PlatformServices.h"
 #include "online/ServerRequestClient.h"

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/TableText.h"
+#include "core/tables/TableText.h"
 #include "platform/engine/Crypto.h"
 #include "platform/engine/TextFormat.h"
 

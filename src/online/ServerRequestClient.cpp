@@ -3,7 +3,7 @@
 #include <exception>
 #include <nlohmann/json.hpp>
 
-#include "core/GameDefine.h"
+#include "core/define/GameDefine.h"
 #include "online/WWWManager.h"
 #include "platform/engine/Config.h"
 #include "platform/engine/Log.h"

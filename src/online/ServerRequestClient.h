@@ -25,7 +25,7 @@
 #include <variant>
 #include <vector>
 
-#include "core/OnlineLink.h"
+#include "core/save/OnlineLink.h"
 #include "online/ServerReply.h"
 #include "scenes/GameBasic.h"
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "core/GameDefine.h"
+#include "core/define/GameDefine.h"
 #include "platform/engine/Config.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "core/GameDefine.h"
-#include "core/PlayerCounters.h"
+#include "core/define/GameDefine.h"
+#include "core/player/PlayerCounters.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Settings.h"
 #include "platform/engine/World.h"

@@ -6,7 +6,7 @@
 #include <array>
 #include <exception>
 
-#include "core/AudioManager.h"
+#include "core/define/AudioManager.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/World.h"
 #include "platform/widgets/LocalText.h"

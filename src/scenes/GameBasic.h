@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/GameDefine.h"
+#include "core/define/GameDefine.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Log.h"

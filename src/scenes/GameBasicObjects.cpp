@@ -2,7 +2,7 @@
 // camera fit, coordinate conversions, touch tests and the camera shake.
 #include <algorithm>
 
-#include "core/GameDefine.h"
+#include "core/define/GameDefine.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Collider.h"
 #include "platform/engine/Effects.h"

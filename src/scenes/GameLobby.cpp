@@ -2,13 +2,13 @@
 
 #include <map>
 
-#include "core/AudioManager.h"
-#include "core/GameDefine.h"
-#include "core/OnlineLink.h"
-#include "core/PlayerCounters.h"
-#include "core/PlayerValues.h"
-#include "core/SaveDataManager.h"
-#include "core/WeaponCatalog.h"
+#include "core/define/AudioManager.h"
+#include "core/define/GameDefine.h"
+#include "core/save/OnlineLink.h"
+#include "core/player/PlayerCounters.h"
+#include "core/player/PlayerValues.h"
+#include "core/save/SaveDataManager.h"
+#include "core/tables/WeaponCatalog.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/WebRequest.h"

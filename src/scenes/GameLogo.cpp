@@ -3,12 +3,12 @@
 #include <exception>
 #include <nlohmann/json.hpp>
 
-#include "core/AudioManager.h"
-#include "core/GameDefine.h"
-#include "core/OnlineLink.h"
-#include "core/PlayerCounters.h"
-#include "core/SaveDataManager.h"
-#include "core/TableText.h"
+#include "core/define/AudioManager.h"
+#include "core/define/GameDefine.h"
+#include "core/save/OnlineLink.h"
+#include "core/player/PlayerCounters.h"
+#include "core/save/SaveDataManager.h"
+#include "core/tables/TableText.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Settings.h"

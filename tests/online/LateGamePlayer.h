@@ -3,9 +3,9 @@
 // daily offers stored. Shared by the whole-save tests and benchmark.
 #include <cstdint>
 
-#include "core/GameDefine.h"
-#include "core/PlayerCounters.h"
-#include "core/PlayerValues.h"
+#include "core/define/GameDefine.h"
+#include "core/player/PlayerCounters.h"
+#include "core/player/PlayerValues.h"
 #include "platform/engine/Clock.h"
 
 namespace tz::test {

@@ -14,10 +14,10 @@
 #include <thread>
 #include <vector>
 
-#include "core/GameDefine.h"
-#include "core/PlayerCounters.h"
-#include "core/PlayerValues.h"
-#include "core/SaveDataManager.h"
+#include "core/define/GameDefine.h"
+#include "core/player/PlayerCounters.h"
+#include "core/player/PlayerValues.h"
+#include "core/save/SaveDataManager.h"
 #include "online/OnlineStartup.h"
 #include "online/ServerRequestClient.h"
 #include "online/WWWManager.h"

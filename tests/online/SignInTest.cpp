@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "OnlineFixture.h"
-#include "core/PlayerDataAccess.h"
+#include "core/player/PlayerDataAccess.h"
 #include "platform/widgets/LocalText.h"
 
 namespace tz::test {

@@ -5,7 +5,7 @@
 
 #include "LateGamePlayer.h"
 #include "OnlineFixture.h"
-#include "core/WeaponCatalog.h"
+#include "core/tables/WeaponCatalog.h"
 #include "platform/engine/Settings.h"
 
 namespace tz::test {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/GameDefine.h"
-#include "core/RulesFixture.h"
+#include "core/define/GameDefine.h"
+#include "core/define/RulesFixture.h"
 #include "platform/engine/World.h"
 #include "platform/widgets/EventListener.h"
 #include "platform/widgets/Label.h"

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "MainRoadFixture.h"
-#include "core/GameDefine.h"
-#include "core/PlayerCounters.h"
-#include "core/PlayerValues.h"
-#include "core/SaveDataManager.h"
+#include "core/define/GameDefine.h"
+#include "core/player/PlayerCounters.h"
+#include "core/player/PlayerValues.h"
+#include "core/save/SaveDataManager.h"
 #include "platform/engine/Settings.h"
 #include "platform/widgets/LocalText.h"
 #include "platform/widgets/Sprite.h"

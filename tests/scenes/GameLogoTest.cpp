@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "MainRoadFixture.h"
-#include "core/GameDefine.h"
+#include "core/define/GameDefine.h"
 #include "platform/engine/Settings.h"
 #include "platform/widgets/Sprite.h"
 #include "scenes/GameLogo.h"

@@ -2,8 +2,8 @@
 
 #include <variant>
 
-#include "core/GObject.h"
-#include "core/GameDefine.h"
+#include "core/define/GObject.h"
+#include "core/define/GameDefine.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Effects.h"
 #include "platform/engine/Node.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/GameDefine.h"
-#include "core/TextureManager.h"
+#include "core/define/GameDefine.h"
+#include "core/define/TextureManager.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "platform/widgets/Texture.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/GameDefine.h"
+#include "core/define/GameDefine.h"
 #include "platform/engine/World.h"
 
 namespace {

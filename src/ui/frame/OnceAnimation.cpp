@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/GameDefine.h"
+#include "core/define/GameDefine.h"
 #include "platform/engine/Effects.h"
 #include "platform/engine/World.h"
 #include "platform/widgets/Label.h"

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/GObject.h"
-#include "core/MemoryPoolPrefabs.h"
+#include "core/define/GObject.h"
+#include "core/define/MemoryPoolPrefabs.h"
 #include "platform/engine/Handle.h"
 #include "platform/widgets/Handlers.h"
 

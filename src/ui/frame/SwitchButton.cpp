@@ -1,6 +1,6 @@
 #include "ui/frame/SwitchButton.h"
 
-#include "core/GameDefine.h"
+#include "core/define/GameDefine.h"
 
 void SwitchButton::OnCreate() {
     // The listener outlives nothing it points at: a destroyed switch leaves a handler that does nothing.

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "core/GameDefine.h"
+#include "core/define/GameDefine.h"
 #include "platform/engine/Animator.h"
 #include "platform/widgets/Panel.h"
 #include "scenes/GameBasic.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/GameDefine.h"
+#include "core/define/GameDefine.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/LocalText.h"
 #include "platform/widgets/Sprite.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "core/GameDefine.h"
+#include "core/define/GameDefine.h"
 #include "platform/engine/World.h"
 #include "support/Harness.h"
 #include "ui/frame/ObjectShake.h"

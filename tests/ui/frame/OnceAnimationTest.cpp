@@ -2,7 +2,7 @@
 // companions that play animator states and run particles on real time.
 #include <gtest/gtest.h>
 
-#include "core/AudioManager.h"
+#include "core/define/AudioManager.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Effects.h"
 #include "scenes/FrameFixture.h"

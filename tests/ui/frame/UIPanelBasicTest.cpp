@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "core/AudioManager.h"
+#include "core/define/AudioManager.h"
 #include "platform/engine/Animator.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Panel.h"
