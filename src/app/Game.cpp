@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/AutoPlayer.h"
+#include "app/GameFrameLink.h"
 #include "online/OnlineStartup.h"
 #include "platform/engine/Config.h"
 #include "platform/engine/Log.h"
@@ -81,6 +82,7 @@ bool SetUpWorld(engine::World& world, const AppOptions& options) {
     world.AddHook(engine::World::HookStage::Input,
                   [&world] { services::Get().Update(world.GetTime().unscaledDeltaTime); });
     InstallOnline();
+    GameFrameLink::InstallGameLink();
     RegisterGameScenes(world);
     return true;
 }

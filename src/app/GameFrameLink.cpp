@@ -1,0 +1,6 @@
+#include "app/GameFrameLink.h"
+
+void GameFrameLink::InstallGameLink() {
+    static GameFrameLink link;
+    FrameLink::Install(&link);
+}
