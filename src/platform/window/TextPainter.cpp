@@ -237,7 +237,9 @@ void TextPainter::Draw(Canvas& canvas, std::string_view text, const SDL_FRect& b
             const uint32_t cp = DecodeUtf8(text, i, len);
             if (const Glyph* g = Find(cp, size)) {
                 if (g->texture) {
-                    const SDL_FRect dst{x, y, static_cast<float>(g->width), static_cast<float>(g->height)};
+                    // Whole pixels: a glyph placed between pixels would be resampled and blur.
+                    const SDL_FRect dst{std::round(x), std::round(y), static_cast<float>(g->width),
+                                        static_cast<float>(g->height)};
                     canvas.Image(g->texture, dst, ToSdl(color));
                 }
                 x += static_cast<float>(g->advance);
