@@ -41,9 +41,14 @@ class Canvas {
 
   private:
     void Vertex(engine::Vec2 p, SDL_Color c);
+    // Switches the batch to blending when either colour is translucent, and back.
+    void Use(SDL_Color a, SDL_Color b);
+    // Draws an axis-aligned quad as a rectangle; false for any other quad.
+    bool FillIfRect(const engine::Vec2* corners, SDL_Color color);
     SDL_Renderer* renderer_;
     Letterbox box_;
     bool clipEmpty_ = false;
+    bool blending_ = true;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
 };
