@@ -101,6 +101,9 @@ int RunGame(const AppOptions& options) {
     if (options.window || !options.screenshot.empty()) {
         window::WindowOptions windowOptions;
         windowOptions.offscreen = !options.window;
+        // A font with the glyphs of other scripts can stand in (TZ_FONTFILE).
+        if (const std::string font = engine::Config::Global().Get("fontFile"); !font.empty())
+            windowOptions.fontFile = font;
         std::string error;
         view = window::Window::Open(world, windowOptions, error);
         if (!view) {

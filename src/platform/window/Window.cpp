@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
@@ -75,6 +76,15 @@ std::unique_ptr<Window> Window::Open(engine::World& world, const WindowOptions& 
                 {0.9f * static_cast<float>(usable.w) / dw, 0.9f * static_cast<float>(usable.h) / dh, 1.0f});
             width = std::max(1, static_cast<int>(dw * scale));
             height = std::max(1, static_cast<int>(dh * scale));
+        }
+        // Without a display SDL falls back to drawing nowhere; a window nobody sees is refused unless that
+        // driver was asked for by name.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+            !(asked && *asked)) {
+            error = "no display to open a window on (use --screenshot alone to draw off screen)";
+            return nullptr;
         }
         w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                       width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);

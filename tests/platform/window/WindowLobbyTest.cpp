@@ -223,6 +223,33 @@ TEST_F(WindowLobby, EscapeAsksTheQuitQuestionAndClosingTheWindowQuits) {
     EXPECT_TRUE(World().QuitRequested());
 }
 
+// The executable's screenshot needs no display: off screen it writes the last frame of its run; a
+// window asked for where there is no display is refused with an error instead.
+TEST(WindowExecutable, AScreenshotIsDrawnOffScreenAndAWindowWithoutADisplayIsRefused) {
+    ProgramTempFolder folder("tz_window_shot_");
+    const std::string log = (folder.Path() / "run.log").string();
+    const fs::path shot = ScreenshotPath("start-up-frame-60.png");
+    fs::remove(shot);
+    const std::vector<std::string> noDisplay = {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="};
+    const pid_t run = Spawn({TZ_GAME_BINARY, "--settings", (folder.Path() / "a").string(), "--frames", "60",
+                             "--screenshot", shot.string()},
+                            noDisplay, log);
+    ASSERT_GT(run, 0);
+    EXPECT_EQ(WaitFor(run, std::chrono::seconds(30)), 0) << ReadFile(log);
+    SDL_Surface* image = IMG_Load(shot.string().c_str());
+    ASSERT_NE(image, nullptr) << IMG_GetError();
+    EXPECT_EQ(image->w, 540);
+    EXPECT_EQ(image->h, 960);
+    SDL_FreeSurface(image);
+
+    const pid_t windowed =
+        Spawn({TZ_GAME_BINARY, "--settings", (folder.Path() / "b").string(), "--window", "--frames", "5"},
+              noDisplay, log);
+    ASSERT_GT(windowed, 0);
+    EXPECT_EQ(WaitFor(windowed, std::chrono::seconds(30)), 1);
+    EXPECT_NE(ReadFile(log).find("cannot open the window"), std::string::npos) << ReadFile(log);
+}
+
 // The executable in a real window on a virtual display, played with the mouse and the keyboard: the guest
 // sign-in, then in the lobby Escape and the quit question's OK, which ends the game through its quit
 // path (settings saved, the last frame written as a PNG).
