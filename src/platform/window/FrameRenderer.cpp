@@ -1,6 +1,7 @@
 #include "platform/window/FrameRenderer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "platform/engine/Collider.h"
@@ -46,6 +47,14 @@ engine::Vec2 RimPoint(engine::Vec2 origin, float angle, const engine::Rect& r) {
 }  // namespace
 
 engine::Color NameColor(std::string_view name) {
+    // Plain white and black pictures are there to be tinted (fades, darkening): they keep their colour.
+    auto has = [&](std::string_view word) {
+        return std::search(name.begin(), name.end(), word.begin(), word.end(), [](char a, char b) {
+                   return std::tolower(static_cast<unsigned char>(a)) == b;
+               }) != name.end();
+    };
+    if (has("white")) return {1, 1, 1, 1};
+    if (has("black")) return {0, 0, 0, 1};
     uint32_t h = 2166136261u;
     for (char c : name) h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
     const float hue = static_cast<float>(h % 360) / 60.0f;

@@ -59,6 +59,7 @@ std::unique_ptr<Window> Window::Open(engine::World& world, const WindowOptions& 
         error = TTF_GetError();
         return nullptr;
     }
+    w->ttf_ = true;
     const float dw = world.ScreenWidth(), dh = world.ScreenHeight();
     int width = options.width, height = options.height;
     if (options.offscreen) {
@@ -109,7 +110,7 @@ Window::~Window() {
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
     if (window_) SDL_DestroyWindow(window_);
-    if (TTF_WasInit()) TTF_Quit();
+    if (ttf_) TTF_Quit();
     if (subsystems_) SDL_QuitSubSystem(subsystems_);
 }
 

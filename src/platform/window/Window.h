@@ -67,6 +67,7 @@ class Window {
 
     engine::World& world_;
     Uint32 subsystems_ = 0;
+    bool ttf_ = false;  // SDL and its font library count their users
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

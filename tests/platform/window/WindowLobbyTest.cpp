@@ -106,6 +106,11 @@ class WindowLobby : public MainRoadFixture {
   protected:
     void SetUp() override {
         MainRoadFixture::SetUp();
+        // Offline as the executable plays without a back end: requests fail at once, not after a look-up.
+        engine::Config::Global().Set("network", "none");
+        engine::World& world = World();
+        world.AddHook(engine::World::HookStage::Input,
+                      [&world] { services::Get().Update(world.GetTime().unscaledDeltaTime); });
         GameDefine::Define::get();
         window::WindowOptions options;
         options.offscreen = true;

@@ -228,6 +228,18 @@ TEST_F(WindowWorld, TheMouseTouchesThroughTheLetterboxButNotOnItsBars) {
     EXPECT_EQ(pauses_, 1);  // dragged off before the release
 }
 
+TEST(NameColor, ANameAlwaysGivesItsColourAndPlainPicturesKeepTheirs) {
+    EXPECT_EQ(window::NameColor("m01"), window::NameColor("m01"));
+    EXPECT_NE(window::NameColor("m01"), window::NameColor("m02"));
+    EXPECT_EQ(window::NameColor("Texture/Common/WhiteTex"), (engine::Color{1, 1, 1, 1}));
+    EXPECT_EQ(window::NameColor("Game_ScreenBlack"), (engine::Color{0, 0, 0, 1}));
+    // Stand-in colours stay below the brightness of text, so a label reads on any of them.
+    for (const char* name : {"Lobby_Counter", "Hero", "m01", "Bullet", "Game_ExpGauge"}) {
+        const engine::Color c = window::NameColor(name);
+        EXPECT_LT(std::max({c.r, c.g, c.b}), 0.78f) << name;
+    }
+}
+
 TEST(Letterbox, TheDesignScreenFitsCentredAndPointsMapBothWays) {
     struct Case {
         int w, h;
