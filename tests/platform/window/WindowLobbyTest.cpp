@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -72,15 +73,22 @@ pid_t Spawn(std::vector<std::string> args, const std::vector<std::string>& env, 
     return pid;
 }
 
-// Waits up to `limit` for the process to end; its exit code, or -1 (and killed) when it did not.
-int WaitFor(pid_t pid, std::chrono::seconds limit) {
+// Waits up to `limit` for the process to end: its exit code (-1 for a signal), nullopt while it runs.
+std::optional<int> TryWait(pid_t pid, std::chrono::milliseconds limit) {
     const auto end = std::chrono::steady_clock::now() + limit;
     int status = 0;
-    while (std::chrono::steady_clock::now() < end) {
+    do {
         if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    } while (std::chrono::steady_clock::now() < end);
+    return std::nullopt;
+}
+
+// The same, killing a process still running at the end (-1).
+int WaitFor(pid_t pid, std::chrono::seconds limit) {
+    if (auto code = TryWait(pid, limit)) return *code;
     kill(pid, SIGKILL);
+    int status = 0;
     waitpid(pid, &status, 0);
     return -1;
 }
@@ -325,11 +333,18 @@ TEST_F(WindowLobby, UnderXvfbAPersonClicksThroughToTheLobbyAndQuits) {
         }
     }
     ASSERT_TRUE(signedIn) << ReadFile(log);
-    std::this_thread::sleep_for(std::chrono::seconds(3));  // the fade into the lobby
-    Shell(env + " " + xdotool + " key Escape");
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    click(ok);
-    EXPECT_EQ(WaitFor(game, std::chrono::seconds(20)), 0) << ReadFile(log);
+    // Once the fade into the lobby is over, Escape asks the quit question; a key pressed before that is
+    // tried again, as a person would.
+    std::optional<int> code;
+    for (int attempt = 0; attempt < 4 && !code; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        Shell(env + " " + xdotool + " key Escape");
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        click(ok);
+        code = TryWait(game, std::chrono::seconds(3));
+    }
+    if (!code) code = WaitFor(game, std::chrono::seconds(1));
+    EXPECT_EQ(code, 0) << ReadFile(log);
     kill(server, SIGTERM);
     WaitFor(server, std::chrono::seconds(5));
 
