@@ -302,7 +302,9 @@ TEST_F(WindowLobby, UnderXvfbAPersonClicksThroughToTheLobbyAndQuits) {
     fs::remove(shot);
     const pid_t game = Spawn({TZ_GAME_BINARY, "--window", "--settings", settings.string(), "--screenshot",
                               shot.string(), "--seconds", "60"},
-                             {env}, log);
+                             // A display connection keeps allocations of the system's libraries (D-Bus, the X
+                             // driver) to the end of the process: not ours to report.
+                             {env, "ASAN_OPTIONS=detect_leaks=0"}, log);
     ASSERT_GT(game, 0);
     const std::string id =
         Shell(env + " timeout 20 " + xdotool + " search --sync --onlyvisible --name Tzorvanimelka | head -1");
