@@ -228,6 +228,83 @@ TEST_F(WindowWorld, TheMouseTouchesThroughTheLetterboxButNotOnItsBars) {
     EXPECT_EQ(pauses_, 1);  // dragged off before the release
 }
 
+// Where the pixels a predicate picks lie inside a rectangle; an empty box when there are none.
+template <class P>
+SDL_Rect PixelBounds(const window::Image& image, const SDL_FRect& r, P&& pick) {
+    int x0 = 1 << 20, y0 = 1 << 20, x1 = -1, y1 = -1;
+    for (int y = std::max(0, static_cast<int>(r.y)); y < std::min(image.height, static_cast<int>(r.y + r.h));
+         ++y)
+        for (int x = std::max(0, static_cast<int>(r.x));
+             x < std::min(image.width, static_cast<int>(r.x + r.w)); ++x)
+            if (pick(RgbAt(image, x, y))) {
+                x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+            }
+    return x1 < 0 ? SDL_Rect{0, 0, 0, 0} : SDL_Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+TEST_F(WindowWorld, LabelsAlignByTheirPivotBreakLinesAndFollowTheirColourTags) {
+    auto white = [](Rgb c) { return c.r > 200 && c.g > 200 && c.b > 200; };
+    auto red = [](Rgb c) { return c.r > 200 && c.g < 90 && c.b < 90; };
+    auto view = Open(540, 960);
+    ASSERT_NE(view, nullptr);
+    wave_->GetNode()->SetActive(false);
+    laser_->SetEnabled(false);  // red like the tagged text
+    widgets::Label* label = screen_->CreateChild("Probe")->AddComponent<widgets::Label>();
+    label->SetSize(800, 300);
+    label->fontSize = 40;
+    label->GetNode()->SetLocalPosition({0, 300, 0});
+    auto shoot = [&](const std::string& text, widgets::Pivot pivot, window::Image& image) {
+        label->SetText(text);
+        label->pivot = pivot;
+        world_.Step(1.0f / 60);
+        EXPECT_TRUE(view->Capture(image));
+        return *window::WindowRect(*label, view->Box());
+    };
+    window::Image image;
+    const SDL_FRect rect = shoot("Wave", widgets::Pivot::Center, image);
+    const SDL_Rect one = PixelBounds(image, rect, white);
+    ASSERT_GT(one.w, 0);
+    EXPECT_NEAR(one.x + one.w / 2.0, rect.x + rect.w / 2, 3);
+    EXPECT_NEAR(one.y + one.h / 2.0, rect.y + rect.h / 2, 4);
+
+    struct Case {
+        const char* name;
+        widgets::Pivot pivot;
+        std::function<void(const SDL_FRect&, const SDL_Rect&)> check;
+    };
+    const Case cases[] = {
+        {"left pivot: left and top", widgets::Pivot::TopLeft,
+         [](const SDL_FRect& r, const SDL_Rect& b) {
+             EXPECT_NEAR(b.x, r.x, 4);
+             EXPECT_NEAR(b.y, r.y, 8);
+         }},
+        {"right pivot: right and bottom", widgets::Pivot::BottomRight,
+         [](const SDL_FRect& r, const SDL_Rect& b) {
+             EXPECT_NEAR(b.x + b.w, r.x + r.w, 4);
+             EXPECT_NEAR(b.y + b.h, r.y + r.h, 8);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SDL_FRect r = shoot("Wave", c.pivot, image);
+        c.check(r, PixelBounds(image, r, white));
+    }
+
+    // A line break and a wrap at the width each make a second line.
+    for (const char* text : {"Wave\nWave", "Wave Wave Wave Wave Wave Wave Wave Wave Wave Wave"}) {
+        SCOPED_TRACE(text);
+        const SDL_FRect r = shoot(text, widgets::Pivot::Center, image);
+        EXPECT_GT(PixelBounds(image, r, white).h, one.h * 2);
+    }
+    // The tagged word is red, the rest keeps the label's colour, and "[-]" ends the tag.
+    const SDL_FRect r = shoot("[FF0000]Red[-] White", widgets::Pivot::Center, image);
+    EXPECT_TRUE(view->SavePng(ScreenshotPath("label-colour-tags.png").string()));
+    const SDL_Rect redPart = PixelBounds(image, r, red), whitePart = PixelBounds(image, r, white);
+    ASSERT_GT(redPart.w, 0);
+    ASSERT_GT(whitePart.w, 0);
+    EXPECT_LT(redPart.x + redPart.w, whitePart.x);
+}
+
 TEST(NameColor, ANameAlwaysGivesItsColourAndPlainPicturesKeepTheirs) {
     EXPECT_EQ(window::NameColor("m01"), window::NameColor("m01"));
     EXPECT_NE(window::NameColor("m01"), window::NameColor("m02"));
