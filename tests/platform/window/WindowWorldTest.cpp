@@ -12,6 +12,7 @@
 #include "platform/engine/Collider.h"
 #include "platform/engine/World.h"
 #include "platform/widgets/EventListener.h"
+#include "platform/widgets/Gui.h"
 #include "platform/widgets/HitBox.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Panel.h"
@@ -23,6 +24,24 @@
 
 namespace tz::test {
 namespace {
+
+// A fade as the scene changes draw it: a tinted white picture over the whole screen, and a caption.
+class Overlay : public engine::Component {
+    TZ_COMPONENT(Overlay)
+  public:
+    std::shared_ptr<const widgets::Texture> texture = widgets::MakeTexture("Texture/WhiteTex", 128, 128);
+
+  protected:
+    void OnGui() override {
+        widgets::Gui::SetColor({0, 0, 0, 0.5f});
+        widgets::Gui::DrawTexture({0, 0, GetWorld().ScreenWidth(), GetWorld().ScreenHeight()}, texture);
+        widgets::Gui::SetColor({1, 1, 1, 1});
+        widgets::GuiStyle style;
+        style.fontSize = 40;
+        style.textColor = {1, 1, 1, 1};
+        widgets::Gui::Label({20, 20, 400, 60}, "Loading", style);
+    }
+};
 
 class WindowWorld : public ::testing::Test {
   protected:
@@ -140,6 +159,23 @@ TEST_F(WindowWorld, ObjectsStandWhereTheCameraProjectsThemInTheEnginesOrder) {
     EXPECT_TRUE(Near(RgbAt(image, {g.x + g.w * 0.25f, g.y + g.h / 2}), gauge));
     EXPECT_FALSE(Near(RgbAt(image, {g.x + g.w * 0.75f, g.y + g.h / 2}), gauge));
     EXPECT_GT(TextPixels(image, *window::WindowRect(*wave_, view->Box())), 20);
+}
+
+TEST_F(WindowWorld, TheImmediateGuiDrawsOverEverythingFromTheTopLeft) {
+    auto view = Open(540, 960);
+    ASSERT_NE(view, nullptr);
+    const engine::Vec2 enemy = At(enemies_[2], *view);
+    window::Image before, after;
+    ASSERT_TRUE(view->Capture(before));
+    world_.CreateNode("Fader")->AddComponent<Overlay>();
+    world_.Step(1.0f / 60);
+    ASSERT_TRUE(view->Capture(after));
+    // Half black over the enemy halves its colour; the caption lies in the top-left corner (design
+    // pixels 20..420 x 20..80 are 10..210 x 10..40 in this window).
+    const Rgb was = RgbAt(before, enemy), now = RgbAt(after, enemy);
+    EXPECT_TRUE(Near(now, {was.r / 2, was.g / 2, was.b / 2}, 3)) << was << " " << now;
+    EXPECT_GT(TextPixels(after, {10, 10, 200, 30}), 20);
+    EXPECT_EQ(TextPixels(after, {10, 60, 200, 30}), 0);
 }
 
 TEST_F(WindowWorld, FadedHiddenAndClippedWidgetsAreNotDrawn) {
