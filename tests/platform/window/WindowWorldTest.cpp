@@ -178,6 +178,43 @@ TEST_F(WindowWorld, TheImmediateGuiDrawsOverEverythingFromTheTopLeft) {
     EXPECT_EQ(TextPixels(after, {10, 60, 200, 30}), 0);
 }
 
+TEST_F(WindowWorld, FilledSpritesShowTheirShareFromTheFillsOrigin) {
+    auto view = Open(540, 960);
+    ASSERT_NE(view, nullptr);
+    gauge_->SetSize(400, 400);
+    gauge_->GetNode()->SetLocalPosition({0, 0, 0});
+    const Rgb gauge = RgbOf(window::NameColor("Game_ExpGauge"));
+    using D = widgets::FillDirection;
+    struct Case {
+        D direction;
+        bool invert;
+        float fill;
+        engine::Vec2 shown, hidden;  // in quarters of the size from the middle, y up
+    };
+    const Case cases[] = {
+        {D::Horizontal, false, 0.5f, {-1, 0}, {1, 0}},      {D::Horizontal, true, 0.5f, {1, 0}, {-1, 0}},
+        {D::Vertical, false, 0.5f, {0, -1}, {0, 1}},        {D::Vertical, true, 0.5f, {0, 1}, {0, -1}},
+        {D::Radial360, false, 0.25f, {1, 1}, {-1, 1}},      {D::Radial360, true, 0.25f, {-1, 1}, {1, 1}},
+        {D::Radial360, false, 0.75f, {-1, -1}, {-1, 1}},    {D::Radial180, false, 0.5f, {-1, 0}, {1, 0}},
+        {D::Radial90, false, 0.5f, {-1, 1.5f}, {1.5f, -1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.direction)) + (c.invert ? " inverted " : " ") +
+                     std::to_string(c.fill));
+        gauge_->fillDirection = c.direction;
+        gauge_->invert = c.invert;
+        gauge_->SetFillAmount(c.fill);
+        window::Image image;
+        ASSERT_TRUE(view->Capture(image));
+        const SDL_FRect g = *window::WindowRect(*gauge_, view->Box());
+        auto at = [&](engine::Vec2 q) {
+            return engine::Vec2{g.x + g.w / 2 + q.x * g.w / 4, g.y + g.h / 2 - q.y * g.h / 4};
+        };
+        EXPECT_TRUE(Near(RgbAt(image, at(c.shown)), gauge)) << RgbAt(image, at(c.shown));
+        EXPECT_FALSE(Near(RgbAt(image, at(c.hidden)), gauge)) << RgbAt(image, at(c.hidden));
+    }
+}
+
 TEST_F(WindowWorld, FadedHiddenAndClippedWidgetsAreNotDrawn) {
     auto view = Open(540, 960);
     ASSERT_NE(view, nullptr);
