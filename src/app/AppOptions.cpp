@@ -9,6 +9,8 @@ namespace tz {
 const char* AppUsage() {
     return "usage: tzorvanimelka [options]\n"
            "  --headless            run without a window (the default)\n"
+           "  --window              play in a window: the mouse is the finger, Escape the back key\n"
+           "  --screenshot FILE     write a PNG of the last frame on exit (off screen without --window)\n"
            "  --autoplay            a scripted player presses through the screens and prints them\n"
            "  --resources DIR       resource root\n"
            "  --settings DIR        folder of the stored settings file\n"
@@ -44,6 +46,12 @@ bool ParseAppOptions(int argc, char** argv, AppOptions& out, std::string& error)
         std::string v;
         if (a == "--headless") {
             out.headless = true;
+            out.window = false;
+        } else if (a == "--window") {
+            out.window = true;
+            out.headless = false;
+        } else if (a == "--screenshot") {
+            if (!value(out.screenshot)) return false;
         } else if (a == "--autoplay") {
             out.autoplay = true;
         } else if (a == "--help" || a == "-h") {

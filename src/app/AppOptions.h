@@ -16,6 +16,8 @@ struct AppOptions {
     std::optional<int64_t> frames;
     std::optional<uint64_t> seed;
     bool headless = true;
+    bool window = false;     // draw the game in a window, the mouse as the finger
+    std::string screenshot;  // a PNG of the last frame, written on exit (off screen without --window)
     bool autoplay = false;
     bool help = false;
     bool verbose = false;

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <memory>
 #include <thread>
 
 #include "app/AutoPlayer.h"
@@ -15,6 +16,7 @@
 #include "platform/engine/Settings.h"
 #include "platform/engine/World.h"
 #include "platform/services/Services.h"
+#include "platform/window/Window.h"
 #include "scenes/GameScenes.h"
 #include "shop/ShopResources.h"
 
@@ -96,11 +98,30 @@ int RunGame(const AppOptions& options) {
     std::signal(SIGTERM, OnSignal);
     if (!world.LoadSceneNow(world.BuildList().front())) return 1;
     AutoPlayer* player = options.autoplay ? AutoPlayer::Start(world, stdout) : nullptr;
+    // A screenshot without a window is drawn off screen, which needs no display.
+    std::unique_ptr<window::Window> view;
+    if (options.window || !options.screenshot.empty()) {
+        window::WindowOptions windowOptions;
+        windowOptions.offscreen = !options.window;
+        // A font with the glyphs of other scripts can stand in (TZ_FONTFILE).
+        if (const std::string font = engine::Config::Global().Get("fontFile"); !font.empty())
+            windowOptions.fontFile = font;
+        std::string error;
+        view = window::Window::Open(world, windowOptions, error);
+        if (!view) {
+            engine::LogError("cannot open the window: {}", error);
+            return 1;
+        }
+    }
 
     using clock = std::chrono::steady_clock;
     // A frame count or the scripted player steps a fixed dt; otherwise the loop follows the wall clock.
     const bool fixedStep = options.frames.has_value() || player;
-    const double defaultLimit = player ? kAutoplayLimitSeconds : (options.frames ? 1e18 : 10.0);
+    // A window stays until it is closed.
+    const double defaultLimit =
+        player ? kAutoplayLimitSeconds : (options.frames || options.window ? 1e18 : 10.0);
+    // In a window the scripted player plays at the speed a person could follow.
+    const double autoplaySpeed = options.window ? 1 : kAutoplaySpeed;
     const double limitSeconds = options.seconds.value_or(defaultLimit);
     const int64_t limitFrames = options.frames.value_or(INT64_MAX);
     auto last = clock::now();
@@ -113,7 +134,7 @@ int RunGame(const AppOptions& options) {
             dt = kFixedStep;
             if (player && !options.frames) {
                 last += std::chrono::duration_cast<clock::duration>(
-                    std::chrono::duration<double>(dt / kAutoplaySpeed));
+                    std::chrono::duration<double>(dt / autoplaySpeed));
                 std::this_thread::sleep_until(last);
             }
         } else {
@@ -125,13 +146,17 @@ int RunGame(const AppOptions& options) {
             dt = std::chrono::duration<float>(now - last).count();
             last = now;
         }
+        if (options.window) view->PollEvents();
         world.Step(dt);
+        if (options.window) view->Draw();
         elapsed += dt;
         ++frames;
     }
+    const bool shotFailed = !options.screenshot.empty() && !view->SavePng(options.screenshot);
     world.SendAppQuit();
     engine::StoredSettings::Global().Save();
     engine::LogInfo("stopped after {} frames ({:.1f} s)", frames, elapsed);
+    if (shotFailed) return 1;
     if (player && !player->Succeeded()) {
         if (!player->Done()) std::fprintf(stdout, "[autoplay] stopped before the script ended\n");
         return kAutoplayFailed;

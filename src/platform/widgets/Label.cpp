@@ -4,9 +4,7 @@
 
 namespace widgets {
 
-namespace {
-// Length of a colour tag starting at text[i] ("[RRGGBB]", "[RRGGBBAA]" or "[-]"), 0 if none.
-size_t ColorTagLength(std::string_view text, size_t i) {
+size_t Label::ColorTagLength(std::string_view text, size_t i) {
     if (text.compare(i, 3, "[-]") == 0) return 3;
     for (size_t digits : {6u, 8u}) {
         if (i + digits + 1 >= text.size() || text[i + digits + 1] != ']') continue;
@@ -17,7 +15,6 @@ size_t ColorTagLength(std::string_view text, size_t i) {
     }
     return 0;
 }
-}  // namespace
 
 std::string Label::StripColorTags(std::string_view text) {
     std::string out;

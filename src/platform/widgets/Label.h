@@ -20,6 +20,8 @@ class Label : public Widget {
 
     // Removes "[RRGGBB]", "[RRGGBBAA]" and "[-]"; every other bracket stays.
     static std::string StripColorTags(std::string_view text);
+    // Length of the colour tag at text[i] ("[RRGGBB]", "[RRGGBBAA]" or "[-]"), 0 when there is none.
+    static size_t ColorTagLength(std::string_view text, size_t i);
 
   private:
     std::string text_;

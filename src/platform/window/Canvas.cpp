@@ -1,0 +1,137 @@
+#include "platform/window/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace window {
+
+SDL_Color ToSdl(engine::Color c) {
+    auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
+
+Canvas::Canvas(SDL_Renderer* renderer) : renderer_(renderer) {
+    vertices_.reserve(16384);
+    indices_.reserve(49152);
+}
+
+void Canvas::Begin(const Letterbox& box) {
+    box_ = box;
+    vertices_.clear();
+    indices_.clear();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    const SDL_Rect inside{box.x, box.y, box.width, box.height};
+    SDL_SetRenderDrawColor(renderer_, kBackground.r, kBackground.g, kBackground.b, 255);
+    SDL_RenderFillRect(renderer_, &inside);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    blending_ = true;
+    SDL_RenderSetClipRect(renderer_, &inside);
+    clipEmpty_ = false;
+}
+
+void Canvas::Flush() {
+    if (indices_.empty()) return;
+    SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
+                       indices_.data(), static_cast<int>(indices_.size()));
+    vertices_.clear();
+    indices_.clear();
+}
+
+void Canvas::SetClip(const SDL_FRect* rect) {
+    Flush();
+    SDL_Rect r{box_.x, box_.y, box_.width, box_.height};
+    if (rect) {
+        const int x0 = std::max(r.x, static_cast<int>(std::floor(rect->x)));
+        const int y0 = std::max(r.y, static_cast<int>(std::floor(rect->y)));
+        const int x1 = std::min(r.x + r.w, static_cast<int>(std::ceil(rect->x + rect->w)));
+        const int y1 = std::min(r.y + r.h, static_cast<int>(std::ceil(rect->y + rect->h)));
+        r = {x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
+    }
+    // SDL reads an empty clip as none at all: nothing may be drawn instead.
+    clipEmpty_ = r.w == 0 || r.h == 0;
+    if (!clipEmpty_) SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void Canvas::Vertex(engine::Vec2 p, SDL_Color c) {
+    vertices_.push_back({{p.x, p.y}, c, {0, 0}});
+}
+
+void Canvas::Use(SDL_Color a, SDL_Color b) {
+    // Opaque shapes are drawn without blending: the software renderer blends a triangle through a
+    // scratch picture of its own, made and freed each time.
+    const bool blend = a.a < 255 || b.a < 255;
+    if (blend == blending_) return;
+    Flush();
+    blending_ = blend;
+    SDL_SetRenderDrawBlendMode(renderer_, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+}
+
+bool Canvas::FillIfRect(const engine::Vec2* p, SDL_Color color) {
+    // Corners in either winding, edges along the axes.
+    const bool alongX = p[0].y == p[1].y && p[2].y == p[3].y && p[1].x == p[2].x && p[3].x == p[0].x;
+    const bool alongY = p[0].x == p[1].x && p[2].x == p[3].x && p[1].y == p[2].y && p[3].y == p[0].y;
+    if (!alongX && !alongY) return false;
+    // The software renderer draws a rectangle found inside a batch by itself and then takes every later
+    // triangle of that batch one at a time, allocating for each: rectangles are drawn apart.
+    Flush();
+    const float x0 = std::min({p[0].x, p[1].x, p[2].x}), x1 = std::max({p[0].x, p[1].x, p[2].x});
+    const float y0 = std::min({p[0].y, p[1].y, p[2].y}), y1 = std::max({p[0].y, p[1].y, p[2].y});
+    const SDL_FRect r{x0, y0, x1 - x0, y1 - y0};
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+    SDL_RenderFillRectF(renderer_, &r);
+    return true;
+}
+
+void Canvas::FillConvex(const engine::Vec2* points, int count, SDL_Color color) {
+    if (count < 3 || color.a == 0 || clipEmpty_) return;
+    Use(color, color);
+    if (count == 4 && FillIfRect(points, color)) return;
+    const int base = static_cast<int>(vertices_.size());
+    for (int i = 0; i < count; ++i) Vertex(points[i], color);
+    for (int i = 1; i + 1 < count; ++i) {
+        indices_.push_back(base);
+        indices_.push_back(base + i);
+        indices_.push_back(base + i + 1);
+    }
+}
+
+void Canvas::Line(engine::Vec2 a, engine::Vec2 b, float widthA, float widthB, SDL_Color colorA,
+                  SDL_Color colorB) {
+    if ((colorA.a == 0 && colorB.a == 0) || clipEmpty_) return;
+    const engine::Vec2 d = (b - a).Normalized();
+    if (d.SqrLength() == 0) return;
+    const engine::Vec2 n{-d.y, d.x};
+    // Thinner than a pixel still shows as one.
+    const float ha = std::max(widthA, 1.0f) * 0.5f, hb = std::max(widthB, 1.0f) * 0.5f;
+    Use(colorA, colorB);
+    const engine::Vec2 quad[4] = {a + n * ha, b + n * hb, b - n * hb, a - n * ha};
+    const bool sameColor =
+        colorA.r == colorB.r && colorA.g == colorB.g && colorA.b == colorB.b && colorA.a == colorB.a;
+    if (sameColor && FillIfRect(quad, colorA)) return;
+    const int base = static_cast<int>(vertices_.size());
+    Vertex(quad[0], colorA);
+    Vertex(quad[1], colorB);
+    Vertex(quad[2], colorB);
+    Vertex(quad[3], colorA);
+    for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+}
+
+void Canvas::Outline(const engine::Vec2* points, int count, SDL_Color color) {
+    for (int i = 0; i < count; ++i) Line(points[i], points[(i + 1) % count], 1, 1, color, color);
+}
+
+void Canvas::Image(SDL_Texture* texture, const SDL_FRect& dst, SDL_Color tint) {
+    if (!texture || tint.a == 0 || clipEmpty_) return;
+    Flush();
+    // A picture tinted white now and yellow next makes the software renderer rebuild (and allocate) its
+    // copy routine each time the tint switches between none and some: the tint is always some.
+    auto some = [](Uint8 v) { return static_cast<Uint8>(v < 254 ? v : 254); };
+    SDL_SetTextureColorMod(texture, some(tint.r), some(tint.g), some(tint.b));
+    SDL_SetTextureAlphaMod(texture, some(tint.a));
+    SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+}
+
+}  // namespace window

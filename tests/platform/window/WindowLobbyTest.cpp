@@ -1,0 +1,376 @@
+// The game's lobby drawn off screen after the start-up, reached by a mouse click on the guest sign-in
+// through the window's own events: the front bar's counters show as text inside their labels, the bars
+// of the letterbox stay black at every window shape, Escape asks the quit question and closing the window
+// asks the world to quit. Under Xvfb (when it is installed) the executable plays in a real window and
+// a person's clicks and keys, sent with xdotool, take it to the lobby and out through the quit question.
+#include <SDL_image.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/widgets/LocalText.h"
+#include "platform/widgets/Sprite.h"
+#include "platform/window/FrameRenderer.h"
+#include "platform/window/Window.h"
+#include "platform/window/WindowFixture.h"
+#include "scenes/GameLogo.h"
+#include "scenes/MainRoadFixture.h"
+#include "support/TempFolder.h"
+#include "ui/frame/UIPanelMainFore.h"
+#include "ui/frame/UIPanelMessagebox.h"
+
+extern char** environ;
+
+namespace tz::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string FindProgram(const char* name) {
+    const char* path = std::getenv("PATH");
+    std::stringstream dirs(path ? path : "/usr/bin:/bin");
+    for (std::string dir; std::getline(dirs, dir, ':');)
+        if (fs::exists(fs::path(dir) / name)) return (fs::path(dir) / name).string();
+    return {};
+}
+
+// A child process with `env` added to ours; its output goes to `log`.
+pid_t Spawn(std::vector<std::string> args, const std::vector<std::string>& env, const std::string& log,
+            int keepFd = -1) {
+    std::vector<std::string> envStrings(env);
+    for (char** e = environ; *e; ++e) envStrings.emplace_back(*e);
+    std::vector<char*> argv, envp;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (auto& e : envStrings) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_APPEND,
+                                     0644);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    if (keepFd >= 0) posix_spawn_file_actions_adddup2(&actions, keepFd, 3);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+// Waits up to `limit` for the process to end: its exit code (-1 for a signal), nullopt while it runs.
+std::optional<int> TryWait(pid_t pid, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    int status = 0;
+    do {
+        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    } while (std::chrono::steady_clock::now() < end);
+    return std::nullopt;
+}
+
+// The same, killing a process still running at the end (-1).
+int WaitFor(pid_t pid, std::chrono::seconds limit) {
+    if (auto code = TryWait(pid, limit)) return *code;
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return -1;
+}
+
+std::string Shell(const std::string& command) {
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (fgets(buffer, sizeof buffer, p)) out += buffer;
+        pclose(p);
+    }
+    return out;
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class WindowLobby : public MainRoadFixture {
+  protected:
+    void SetUp() override {
+        MainRoadFixture::SetUp();
+        // Offline as the executable plays without a back end: requests fail at once, not after a look-up.
+        engine::Config::Global().Set("network", "none");
+        engine::World& world = World();
+        world.AddHook(engine::World::HookStage::Input,
+                      [&world] { services::Get().Update(world.GetTime().unscaledDeltaTime); });
+        GameDefine::Define::get();
+        window::WindowOptions options;
+        options.offscreen = true;
+        std::string error;
+        window_ = window::Window::Open(World(), options, error);
+        ASSERT_NE(window_, nullptr) << error;
+        ASSERT_TRUE(World().LoadSceneNow(World().BuildList().front()));
+    }
+    void TearDown() override {
+        window_.reset();
+        MainRoadFixture::TearDown();
+    }
+
+    // A frame as the executable runs it: the window's events, the step, the drawing.
+    void Frame() {
+        window_->PollEvents();
+        H().Step();
+        window_->Draw();
+    }
+    // Presses and releases the left button over the middle of the object's widget.
+    bool ClickWithMouse(const engine::Node* node) {
+        const auto* widget = node ? node->GetComponent<widgets::Widget>() : nullptr;
+        const auto rect = widget ? window::WindowRect(*widget, window_->Box()) : std::nullopt;
+        if (!rect) return false;
+        const engine::Vec2 p{rect->x + rect->w / 2, rect->y + rect->h / 2};
+        PushMouse(SDL_MOUSEBUTTONDOWN, p);
+        Frame();
+        PushMouse(SDL_MOUSEBUTTONUP, p);
+        Frame();
+        Frame();
+        return true;
+    }
+    engine::Vec2 DesignPointOf(const engine::Node* node) {
+        const auto p = node ? ScreenPointOf(*node) : std::nullopt;
+        EXPECT_TRUE(p.has_value());
+        return p.value_or(engine::Vec2{});
+    }
+    void ReachLobby() {
+        auto logo = [] { return dynamic_cast<GameLogo*>(GameBasic::Instance()); };
+        ASSERT_TRUE(H().StepUntil([&] { return logo() && Shown(logo()->m_btnLoginWithGuest); }, 600));
+        ASSERT_TRUE(ClickWithMouse(logo()->m_btnLoginWithGuest));
+        auto inLobby = [] {
+            UIPanelMainFore* fore = UIPanelMainFore::get();
+            return fore && Shown(fore->GetNode()) && !AutoFade::Fading();
+        };
+        ASSERT_TRUE(H().StepUntil(inLobby, 60 * 30));
+        H().Step(30);
+    }
+
+    std::unique_ptr<window::Window> window_;
+};
+
+TEST_F(WindowLobby, TheFrontBarCountersShowAsTextInsideTheirLabelsAndTheBarsStayBlack) {
+    ReachLobby();
+    UIPanelMainFore* fore = UIPanelMainFore::get();
+    ASSERT_NE(fore, nullptr);
+    EXPECT_EQ(TextOf(fore->m_strStamina), "25/25");
+    struct Shape {
+        int width, height;
+        bool barsLeftRight, barsTopBottom;
+    };
+    for (const Shape& s :
+         {Shape{540, 960, false, false}, Shape{800, 960, true, false}, Shape{540, 1300, false, true}}) {
+        const std::string name = "lobby-" + std::to_string(s.width) + "x" + std::to_string(s.height) + ".png";
+        SCOPED_TRACE(name);
+        window::WindowOptions options;
+        options.offscreen = true;
+        options.width = s.width;
+        options.height = s.height;
+        std::string error;
+        auto view = window::Window::Open(World(), options, error);
+        ASSERT_NE(view, nullptr) << error;
+        const window::Letterbox& box = view->Box();
+        EXPECT_EQ(box.x > 0, s.barsLeftRight);
+        EXPECT_EQ(box.y > 0, s.barsTopBottom);
+        window::Image image;
+        ASSERT_TRUE(view->Capture(image));
+        EXPECT_TRUE(view->SavePng(ScreenshotPath(name).string()));
+        for (const widgets::Label* label : {fore->m_strStamina, fore->m_strCoin, fore->m_strGemCount}) {
+            SCOPED_TRACE(label->GetNode()->Name());
+            const auto rect = window::WindowRect(*label, box);
+            ASSERT_TRUE(rect.has_value());
+            EXPECT_GT(TextPixels(image, *rect), 10);
+        }
+        // The counters' own background is drawn, in the stand-in colour of its sprite.
+        const auto counter = window::WindowRect(*fore->m_btnCoin->GetComponent<widgets::Sprite>(), box);
+        EXPECT_TRUE(Near(RgbAt(image, {counter->x + 4, counter->y + counter->h / 2}),
+                         RgbOf(window::NameColor("Lobby_Counter"))));
+        EXPECT_EQ(LitPixelsOutside(image, box), 0);
+    }
+}
+
+TEST_F(WindowLobby, EscapeAsksTheQuitQuestionAndClosingTheWindowQuits) {
+    ReachLobby();
+    GameBasic* scene = GameBasic::Instance();
+    PushKey(SDLK_ESCAPE, true);
+    Frame();
+    PushKey(SDLK_ESCAPE, false);
+    Frame();
+    Frame();
+    ASSERT_TRUE(scene->isPanelEnable("PanelMessagebox"));
+    auto* box = scene->GetPanel<UIPanelMessagebox>();
+    EXPECT_EQ(TextOf(box->m_strContent), widgets::LocalText::GetText("eDemand_GameExit"));
+    window::Image image;
+    ASSERT_TRUE(window_->Capture(image));
+    EXPECT_TRUE(window_->SavePng(ScreenshotPath("lobby-quit-question.png").string()));
+    const auto content = window::WindowRect(*box->m_strContent, window_->Box());
+    EXPECT_GT(TextPixels(image, *content), 10);
+
+    EXPECT_FALSE(World().QuitRequested());
+    SDL_Event close{};
+    close.type = SDL_QUIT;
+    ASSERT_EQ(SDL_PushEvent(&close), 1);
+    window_->PollEvents();
+    EXPECT_TRUE(World().QuitRequested());
+}
+
+// The executable's screenshot needs no display: off screen it writes the last frame of its run; a
+// window asked for where there is no display is refused with an error instead.
+TEST(WindowExecutable, AScreenshotIsDrawnOffScreenAndAWindowWithoutADisplayIsRefused) {
+    ProgramTempFolder folder("tz_window_shot_");
+    const std::string log = (folder.Path() / "run.log").string();
+    const fs::path shot = ScreenshotPath("start-up-frame-60.png");
+    fs::remove(shot);
+    const std::vector<std::string> noDisplay = {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="};
+    const pid_t run = Spawn({TZ_GAME_BINARY, "--settings", (folder.Path() / "a").string(), "--frames", "60",
+                             "--screenshot", shot.string()},
+                            noDisplay, log);
+    ASSERT_GT(run, 0);
+    EXPECT_EQ(WaitFor(run, std::chrono::seconds(30)), 0) << ReadFile(log);
+    SDL_Surface* image = IMG_Load(shot.string().c_str());
+    ASSERT_NE(image, nullptr) << IMG_GetError();
+    EXPECT_EQ(image->w, 540);
+    EXPECT_EQ(image->h, 960);
+    SDL_FreeSurface(image);
+
+    const pid_t windowed =
+        Spawn({TZ_GAME_BINARY, "--settings", (folder.Path() / "b").string(), "--window", "--frames", "5"},
+              noDisplay, log);
+    ASSERT_GT(windowed, 0);
+    EXPECT_EQ(WaitFor(windowed, std::chrono::seconds(30)), 1);
+    EXPECT_NE(ReadFile(log).find("cannot open the window"), std::string::npos) << ReadFile(log);
+}
+
+// The executable in a real window on a virtual display, played with the mouse and the keyboard: the guest
+// sign-in, then in the lobby Escape and the quit question's OK, which ends the game through its quit
+// path (settings saved, the last frame written as a PNG).
+TEST_F(WindowLobby, UnderXvfbAPersonClicksThroughToTheLobbyAndQuits) {
+    const std::string xvfb = FindProgram("Xvfb"), xdotool = FindProgram("xdotool");
+    if (xvfb.empty() || xdotool.empty())
+        GTEST_SKIP() << "Xvfb and xdotool are not installed: the real-window run is skipped";
+    // Where the buttons are, from the same screens in this process.
+    auto logo = [] { return dynamic_cast<GameLogo*>(GameBasic::Instance()); };
+    ASSERT_TRUE(H().StepUntil([&] { return logo() && Shown(logo()->m_btnLoginWithGuest); }, 600));
+    const engine::Vec2 guest = DesignPointOf(logo()->m_btnLoginWithGuest);
+    ReachLobby();
+    H().PressBack();
+    H().Step(3);
+    auto* box = GameBasic::Instance()->GetPanel<UIPanelMessagebox>();
+    ASSERT_TRUE(Shown(box->GetNode()));
+    const engine::Vec2 ok = DesignPointOf(box->m_btnOK);
+
+    ProgramTempFolder folder("tz_window_xvfb_");
+    const std::string log = (folder.Path() / "run.log").string();
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t server =
+        Spawn({xvfb, "-displayfd", "3", "-screen", "0", "720x1280x24", "-nolisten", "tcp"}, {}, log, fds[1]);
+    close(fds[1]);
+    ASSERT_GT(server, 0);
+    std::string display;
+    pollfd p{fds[0], POLLIN, 0};
+    char c = 0;
+    while (poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') display += c;
+    close(fds[0]);
+    ASSERT_FALSE(display.empty()) << ReadFile(log);
+    const std::string env = "DISPLAY=:" + display;
+
+    const fs::path settings = folder.Path() / "settings";
+    const fs::path shot = ScreenshotPath("xvfb-lobby.png");
+    fs::remove(shot);
+    const pid_t game = Spawn({TZ_GAME_BINARY, "--window", "--settings", settings.string(), "--screenshot",
+                              shot.string(), "--seconds", "60"},
+                             // A display connection keeps allocations of the system's libraries (D-Bus, the X
+                             // driver) to the end of the process: not ours to report.
+                             {env, "ASAN_OPTIONS=detect_leaks=0"}, log);
+    ASSERT_GT(game, 0);
+    const std::string id =
+        Shell(env + " timeout 20 " + xdotool + " search --sync --onlyvisible --name Tzorvanimelka | head -1");
+    ASSERT_FALSE(id.empty()) << ReadFile(log);
+    const std::string geometry = Shell(env + " " + xdotool + " getwindowgeometry --shell " + id);
+    int width = 0, height = 0;
+    std::sscanf(geometry.c_str() + geometry.find("WIDTH="), "WIDTH=%d", &width);
+    std::sscanf(geometry.c_str() + geometry.find("HEIGHT="), "HEIGHT=%d", &height);
+    ASSERT_GT(width, 0) << geometry;
+    const window::Letterbox shown = window::Letterbox::Fit(width, height, 1080, 1920);
+    auto click = [&](engine::Vec2 design) {
+        const engine::Vec2 at = shown.ToWindow(design);
+        Shell(env + " " + xdotool + " mousemove --window " + id.substr(0, id.size() - 1) + " " +
+              std::to_string(static_cast<int>(at.x)) + " " + std::to_string(static_cast<int>(at.y)) +
+              " click 1");
+    };
+
+    // The sign-in is stored once the start-up has finished; a click too early (before the choice shows)
+    // is simply repeated.
+    const fs::path file = settings / "settings.json";
+    bool signedIn = false;
+    for (int attempt = 0; attempt < 3 && !signedIn; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        click(guest);
+        for (int i = 0; i < 100 && !signedIn; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            signedIn = ReadFile(file).find("\"Ae\": 1") != std::string::npos;
+        }
+    }
+    ASSERT_TRUE(signedIn) << ReadFile(log);
+    // Once the fade into the lobby is over, Escape asks the quit question; a key pressed before that is
+    // tried again, as a person would.
+    std::optional<int> code;
+    for (int attempt = 0; attempt < 4 && !code; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        Shell(env + " " + xdotool + " key Escape");
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        click(ok);
+        code = TryWait(game, std::chrono::seconds(3));
+    }
+    if (!code) code = WaitFor(game, std::chrono::seconds(1));
+    EXPECT_EQ(code, 0) << ReadFile(log);
+    kill(server, SIGTERM);
+    WaitFor(server, std::chrono::seconds(5));
+
+    // The last frame is the lobby at the window's size.
+    SDL_Surface* loaded = IMG_Load(shot.string().c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA8888, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(rgba, nullptr);
+    window::Image image;
+    image.width = rgba->w;
+    image.height = rgba->h;
+    image.pixels.resize(static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h));
+    for (int y = 0; y < rgba->h; ++y)
+        std::memcpy(&image.pixels[static_cast<size_t>(y) * static_cast<size_t>(rgba->w)],
+                    static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch,
+                    static_cast<size_t>(rgba->w) * 4);
+    SDL_FreeSurface(rgba);
+    EXPECT_EQ(image.width, width);
+    UIPanelMainFore* fore = UIPanelMainFore::get();
+    for (const widgets::Label* label : {fore->m_strStamina, fore->m_strCoin, fore->m_strGemCount})
+        EXPECT_GT(TextPixels(image, *window::WindowRect(*label, shown)), 10) << label->GetNode()->Name();
+    EXPECT_EQ(LitPixelsOutside(image, shown), 0);
+}
+
+}  // namespace
+}  // namespace tz::test
