@@ -5,6 +5,7 @@
 #include "platform/widgets/Sprite.h"
 #include "ui/frame/ScreenBuild.h"
 #include "ui/frame/UIPanelBasic.h"
+#include "ui/progression/UIPanelQuickBattle.h"
 #include "ui/progression/UISlotWeapon.h"
 
 namespace progression {
@@ -21,7 +22,10 @@ void InitializeLobbyWeaponSlot(engine::Node& slot, int weaponId) {
 }
 
 void ShowQuickBattle(UIPanelBasic& screen, int staminaCost) {
-    screen.Show();
+    if (auto* quick = dynamic_cast<UIPanelQuickBattle*>(&screen))
+        quick->Show(staminaCost);
+    else
+        screen.Show();
 }
 
 }  // namespace progression

@@ -4,6 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "core/tables/TableText.h"
+#include "core/tables/WeaponSummonTables.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/TextFormat.h"
 #include "platform/engine/World.h"
@@ -13,14 +16,16 @@
 #include "platform/widgets/ScrollView.h"
 #include "platform/widgets/Sprite.h"
 #include "platform/widgets/Table.h"
-#include "ui/frame/OnceAnimation.h"
 #include "ui/frame/ScreenBuild.h"
 #include "ui/frame/ScrollViewPosition.h"
 #include "ui/frame/ToggleButton.h"
 #include "ui/progression/UIPanelMainWeapon.h"
 #include "ui/progression/UIPanelMainWeaponChange.h"
 #include "ui/progression/UIPanelMainWeaponInfo.h"
+#include "ui/progression/UIPanelQuickBattle.h"
 #include "ui/progression/UIPanelStageSelect.h"
+#include "ui/progression/UIPanelStamina.h"
+#include "ui/progression/UIPanelSummonWeapon.h"
 #include "ui/progression/UISlotWeapon.h"
 
 namespace {
@@ -238,13 +243,120 @@ std::unique_ptr<engine::Node> BuildStageSelectDiff(engine::World&) {
     return root;
 }
 
-// ---- effects ----
+// ---- stamina, quick battle and weapon boxes ----
 
-std::unique_ptr<engine::Node> BuildUpgradeEffect(engine::World&) {
-    auto root = std::make_unique<engine::Node>("UIEffUpgrade");
-    root->SetLayerByName("UI");
-    root->AddComponent<widgets::Sprite>()->spriteName = "Eff_Upgrade";
-    root->AddComponent<OnceAnimation>()->m_lifetime = 1.0f;
+std::unique_ptr<engine::Node> BuildStamina(engine::World&) {
+    std::unique_ptr<engine::Node> root;
+    UIPanelStamina* popup = nullptr;
+    engine::Node* frame = BuildPopup(root, popup, "PanelStamina", kPopupDepth, {900, 900});
+    BuildLabel(*frame, "Title", {600, 60}, 2, {0, 370, 0}, "StaminaTitle");
+    popup->m_strRefreshTime = BuildLabel(*frame, "RefreshTime", {700, 50}, 2, {0, 280, 0});
+    BuildSprite(*frame, "GemIcon", "Stamina_Gem", {200, 200}, 2, {-200, 60, 0});
+    popup->m_strRemainCountOfGem = BuildLabel(*frame, "RemainGem", {300, 50}, 2, {-200, -80, 0});
+    popup->m_strCostOfGemCount = BuildLabel(*frame, "GemCost", {300, 50}, 2, {-200, -150, 0});
+    popup->m_btnBuyOfGem =
+        BuildButton(*frame, "BtnBuyOfGem", "Common_Button", kButtonSize, 2, {-200, -280, 0}, "BuyOfGem").node;
+    BuildSprite(*frame, "VideoIcon", "Stamina_Video", {200, 200}, 2, {200, 60, 0});
+    popup->m_strRemainCountOfVideo = BuildLabel(*frame, "RemainVideo", {300, 50}, 2, {200, -80, 0});
+    popup->m_btnBuyOfVideo =
+        BuildButton(*frame, "BtnBuyOfVideo", "Common_Button", kButtonSize, 2, {200, -280, 0}, "BuyOfVideo")
+            .node;
+    return root;
+}
+
+// One reward line of the quick battle: the item's picture and its amount.
+widgets::Label* BuildRewardLine(engine::Node& parent, const std::string& itemId, engine::Vec3 at) {
+    BuildSprite(parent, "Icon" + itemId, itemId, {90, 90}, 2, at);
+    return BuildLabel(parent, "Count" + itemId, {200, 50}, 2, {at.x + 150, at.y, 0});
+}
+
+std::unique_ptr<engine::Node> BuildQuickBattle(engine::World&) {
+    std::unique_ptr<engine::Node> root;
+    UIPanelQuickBattle* popup = nullptr;
+    engine::Node* frame = BuildPopup(root, popup, "PanelQuickBattle", kPopupDepth, {900, 1000});
+    BuildLabel(*frame, "Title", {600, 60}, 2, {0, 420, 0}, "QuickBattle");
+    popup->m_strBestStage = BuildLabel(*frame, "BestStage", {700, 50}, 2, {0, 330, 0});
+    engine::Node* plain = BuildChild(*frame, "Rewards");
+    popup->m_obType[0] = plain;
+    popup->m_strSummonStone = BuildRewardLine(*plain, "1003", {-300, 160, 0});
+    popup->m_strCoin = BuildRewardLine(*plain, "1001", {100, 160, 0});
+    engine::Node* withPieces = Hidden(BuildChild(*frame, "RewardsWithPieces"));
+    popup->m_obType[1] = withPieces;
+    popup->m_strSummonStone02 = BuildRewardLine(*withPieces, "1003", {-380, 160, 0});
+    popup->m_strCoin02 = BuildRewardLine(*withPieces, "1001", {-100, 160, 0});
+    popup->m_strArtifactPiece = BuildRewardLine(*withPieces, "1007", {180, 160, 0});
+    popup->m_strRemainCountOfVideo = BuildLabel(*frame, "RemainVideo", {380, 50}, 2, {-200, -180, 0});
+    popup->m_btnVideoStart = BuildButton(*frame, "BtnVideoStart", "Common_Button", kButtonSize, 2,
+                                         {-200, -300, 0}, "QuickBattleVideo")
+                                 .node;
+    popup->m_strRemainCountOfStamina = BuildLabel(*frame, "RemainStamina", {380, 50}, 2, {200, -180, 0});
+    popup->m_btnStaminaStart = BuildButton(*frame, "BtnStaminaStart", "Common_Button", kButtonSize, 2,
+                                           {200, -300, 0}, "QuickBattleStamina")
+                                   .node;
+    popup->m_strCostOfStamina = BuildLabel(*frame, "StaminaCost", {200, 50}, 2, {200, -400, 0});
+    return root;
+}
+
+std::unique_ptr<engine::Node> BuildSummonWeapon(engine::World&) {
+    std::unique_ptr<engine::Node> root;
+    UIPanelSummonWeapon* screen = nullptr;
+    engine::Node* frame = BuildPopup(root, screen, "PanelSummonWeapon", kPopupDepth, {1040, 1500});
+    BuildLabel(*frame, "Title", {600, 60}, 2, {0, 680, 0}, "SummonWeaponTitle");
+    screen->m_strWeaponSummonBoxLv = BuildLabel(*frame, "BoxLv", {300, 60}, 2, {-300, 570, 0});
+    screen->m_btnDetail =
+        BuildButton(*frame, "BtnDetail", "Common_Button", {260, 90}, 2, {300, 570, 0}, "SummonWeaponInfo")
+            .node;
+    screen->m_progressExp = BuildSprite(*frame, "BoxGauge", "Summon_Gauge", {800, 40}, 2, {0, 470, 0});
+    screen->m_progressExp->type = widgets::SpriteType::Filled;
+    screen->m_strWeaponSummonBoxExp = BuildLabel(*screen->m_progressExp->GetNode(), "BoxExp", {800, 40}, 3);
+    BuildSprite(*frame, "Box", "Summon_Box", {500, 500}, 2, {0, 160, 0});
+    engine::Node* levelUp =
+        Hidden(BuildSprite(*frame, "BoxLvUp", "Summon_LevelUp", {640, 300}, 6, {0, 160, 0})->GetNode());
+    screen->m_obSummonBoxLvUp = levelUp;
+    BuildLabel(*levelUp, "Caption", {600, 60}, 7, {0, 80, 0}, "SummonBoxLevelUp");
+    screen->m_strSummonBoxLv[0] = BuildLabel(*levelUp, "OldLv", {200, 60}, 7, {-150, -40, 0});
+    screen->m_strSummonBoxLv[1] = BuildLabel(*levelUp, "NewLv", {200, 60}, 7, {150, -40, 0});
+    screen->m_strSummonStone = BuildLabel(*frame, "Stones", {600, 50}, 2, {0, -200, 0});
+
+    auto countButton = [&](const char* name, float x, const char* key) {
+        return BuildButton(*frame, name, "Common_Button", {150, 110}, 2, {x, -320, 0}, key);
+    };
+    BuiltButton minus = countButton("BtnCountMinus", -330, "");
+    minus.caption->SetText("-");
+    screen->m_btnSummonCountMinus = minus.node;
+    screen->m_strSummonCount = BuildLabel(*frame, "Count", {150, 60}, 2, {-110, -320, 0});
+    BuiltButton plus = countButton("BtnCountPlus", 110, "");
+    plus.caption->SetText("+");
+    screen->m_btnSummonCountPlus = plus.node;
+    screen->m_btnSummonCountMax = countButton("BtnCountMax", 330, "SummonCountMax").node;
+    for (int i = 0; i < UIPanelSummonWeapon::kMaxBoxes; ++i)
+        screen->m_summonCountStep.push_back(
+            Hidden(BuildSprite(*frame, "Step" + std::to_string(i), "Summon_Step", {70, 20}, 2,
+                               {-405.0f + 90.0f * i, -430, 0})
+                       ->GetNode()));
+    screen->m_btnOpenBox =
+        BuildButton(*frame, "BtnOpenBox", "Common_Button", {420, 130}, 2, {0, -600, 0}, "OpenBox").node;
+    return root;
+}
+
+// The box levels: what one box of each level holds. The rows are read when the popup is made.
+std::unique_ptr<engine::Node> BuildSummonWeaponInfo(engine::World&) {
+    std::unique_ptr<engine::Node> root;
+    UIPanelBasic* popup = nullptr;
+    engine::Node* frame = BuildPopup(root, popup, "PanelSummonWeaponInfo", kInnerPopupDepth, {900, 1200});
+    BuildLabel(*frame, "Title", {600, 60}, 2, {0, 520, 0}, "SummonWeaponInfo");
+    try {
+        float y = 420;
+        for (const auto& [level, row] : WeaponSummonTables::GetInstance().GetBoxTable().GetRows()) {
+            BuildLabel(*frame, "Lv" + std::to_string(level), {800, 50}, 2, {0, y, 0})
+                ->SetText(engine::Format("Lv{0}  #a {1}  #b {2}  x{3} / x{4} / x{5}  {6}/1000", level,
+                                         row.GetCoin(), row.GetGem(), row.GetBox01(), row.GetBox02(),
+                                         row.GetBox03(), row.GetProb()));
+            y -= 80;
+        }
+    } catch (const TableError& e) {
+        engine::LogError("box levels: {}", e.what());
+    }
     return root;
 }
 
@@ -257,5 +369,8 @@ void RegisterProgressionScreens() {
     prefabs["Panel/PanelMainWeaponChange"] = &BuildWeaponChange;
     prefabs["Panel/PanelStageSelect"] = &BuildStageSelect;
     prefabs["Panel/PanelStageSelectDiff"] = &BuildStageSelectDiff;
-    prefabs["Prefabs/00 Gen/UIEffUpgrade"] = &BuildUpgradeEffect;
+    prefabs["Panel/PanelStamina"] = &BuildStamina;
+    prefabs["Panel/PanelQuickBattle"] = &BuildQuickBattle;
+    prefabs["Panel/PanelSummonWeapon"] = &BuildSummonWeapon;
+    prefabs["Panel/PanelSummonWeaponInfo"] = &BuildSummonWeaponInfo;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The progression screens, registered as prefab builders: the weapon tab "Panel/PanelMainWeapon", the
 // popups "PanelMainWeaponInfo", "PanelMainWeaponChange", "PanelStageSelect", "PanelStageSelectDiff",
-// "PanelStamina", "PanelSummonWeapon", "PanelSummonWeaponInfo" and "PanelQuickBattle", and the upgrade
-// effect "Prefabs/00 Gen/UIEffUpgrade". Safe to call more than once.
+// "PanelStamina", "PanelSummonWeapon", "PanelSummonWeaponInfo" and "PanelQuickBattle". Safe to call more
+// than once. (The upgrade effect "UIEffUpgrade" is one of the shop's one-shot effects.)
 //
 // Layout on the lobby's 1080 x 1920 portrait screen (origin in the middle): the weapon tab fills the area
 // between the front bar's counters and its tabs; each popup is a frame in the middle over a dimmed

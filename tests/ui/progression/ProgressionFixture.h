@@ -15,12 +15,17 @@
 #include "platform/engine/Config.h"
 #include "platform/engine/Crypto.h"
 #include "platform/engine/Settings.h"
+#include "platform/services/Adverts.h"
+#include "platform/services/Services.h"
 #include "scenes/GameBasic.h"
 #include "scenes/MainRoadFixture.h"
+#include "shop/ShopLink.h"
+#include "shop/ShopResources.h"
 #include "support/TempFolder.h"
 #include "ui/frame/ToggleButton.h"
 #include "ui/frame/UIPanelMainFore.h"
 #include "ui/frame/UIPanelMainLobby.h"
+#include "ui/progression/ProgressionLink.h"
 #include "ui/progression/ProgressionScreens.h"
 
 namespace tz::test {
@@ -81,18 +86,42 @@ inline std::string GeneratedBoxInfo() {
     return XmlTable(rows);
 }
 
+// The lobby's calls the game's frame link answers for the shop and the progression screens.
+class ProgressionTestLink final : public FrameLink {
+  public:
+    void ShowQuickBattle(UIPanelBasic& screen, int count) override {
+        progression::ShowQuickBattle(screen, count);
+    }
+    void InitializeWeaponSlot(engine::Node& slot, int weaponId) override {
+        progression::InitializeLobbyWeaponSlot(slot, weaponId);
+    }
+    void ShowWithProducts(UIPanelBasic& screen, const std::map<int, int64_t>& items) override {
+        shop::ShowWithProducts(screen, items);
+    }
+};
+
 class ProgressionFixture : public MainRoadFixture {
   protected:
     void SetUp() override {
         MainRoadFixture::SetUp();
         BuildResourceRoot();
+        RegisterShopResources();
         RegisterProgressionScreens();
         PlayerCounters::ApplyNewGameDefaults();
         GameDefine::Define::get();
+        // The phone's services report at the start of a frame, as in the game.
+        World().AddHook(engine::World::HookStage::Input,
+                        [this] { services::Get().Update(World().GetTime().unscaledDeltaTime); });
+        Adverts().Options().playSeconds = 1;
+        FrameLink::Install(&link_);
     }
 
-    // Loads the lobby; its front bar opens the lobby tab.
+    // Loads the lobby, with the advert manager the start-up scene would have made; its front bar opens
+    // the lobby tab.
     void EnterLobby() {
+        engine::Node* adverts = World().Instantiate(FrameLink::kAdvertManagerPrefab);
+        ASSERT_NE(adverts, nullptr);
+        World().KeepAcrossScenes(adverts);
         ASSERT_TRUE(World().LoadSceneNow("GameLobby"));
         H().Step(2);
         ASSERT_NE(UIPanelMainFore::get(), nullptr);
@@ -119,6 +148,9 @@ class ProgressionFixture : public MainRoadFixture {
     bool Open() {
         T* panel = Panel<T>();
         return panel && Shown(panel->GetNode());
+    }
+    static services::LocalAdverts& Adverts() {
+        return dynamic_cast<services::LocalAdverts&>(services::Get().Adverts());
     }
     static bool Saved(const char* key) { return engine::StoredSettings::Global().HasKey(key); }
     static void ForgetSaves() { engine::StoredSettings::Global().DeleteAll(); }
@@ -148,6 +180,7 @@ class ProgressionFixture : public MainRoadFixture {
     }
 
     std::filesystem::path root_;
+    ProgressionTestLink link_;
 };
 
 }  // namespace tz::test
