@@ -115,9 +115,10 @@ TEST_F(Autoplay, OfflineTheFirstRunSignsInAsAGuestAndTheNextRepeatsIt) {
         EXPECT_TRUE(Has(run.out, "loading 75%")) << run.out;
         EXPECT_TRUE(Has(run.out, "scene GameLobby, screen on top: PanelMainFore")) << run.out;
         EXPECT_TRUE(Has(run.out, "tab Shop")) << run.out;
+        EXPECT_TRUE(Has(run.out, "free item taken: sold out yes")) << run.out;
         EXPECT_TRUE(Has(run.out, "done: reached the lobby and looked at its tabs")) << run.out;
+        // The second run keeps what the first took in the shop and earned in the progression chapter.
         if (c.run == std::string("second")) continue;
-        // The first run starts a new player; the progression chapter then plays on its own save.
         EXPECT_TRUE(Has(run.out, "front bar: stamina 25/25 (refill full), gold 0, gems 0, tab Lobby"))
             << run.out;
         EXPECT_TRUE(Has(run.out, "lobby tab: Mossy Outskirts | Stage 1 | Wave 1/3 | battle costs stamina x5"))
@@ -147,6 +148,8 @@ TEST_F(Autoplay, WithABackEndTheGuestAsksItsTimeAndConsent) {
     EXPECT_EQ(run.exitCode, 0) << run.out;
     EXPECT_TRUE(Has(run.out, "front bar: stamina 25/25 (refill full), gold 0, gems 0")) << run.out;
     EXPECT_TRUE(Has(run.out, "done: reached the lobby and looked at its tabs")) << run.out;
+    EXPECT_TRUE(Has(run.out, "received: 1002 x220")) << run.out;
+    EXPECT_TRUE(backend.LastRequest("purchaseProduct").has_value());
     const auto consent = backend.LastRequest("getGDPRMessageNew");
     ASSERT_TRUE(consent.has_value());
     EXPECT_EQ(consent->method, "GET");
