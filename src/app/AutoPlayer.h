@@ -50,6 +50,8 @@ class AutoPlayer : public engine::Component {
     void PrintScreenOnTop();
     // The shop tab: the free daily item and one gem pack (AutoPlayerShop.cpp).
     engine::Routine ShopChapter();
+    // The progression chapter (AutoPlayerProgression.cpp).
+    engine::Routine PlayProgression();
 
     std::FILE* m_out = nullptr;
     bool m_done = false;

@@ -19,6 +19,7 @@
 #include "platform/window/Window.h"
 #include "scenes/GameScenes.h"
 #include "shop/ShopResources.h"
+#include "ui/progression/ProgressionScreens.h"
 
 #ifndef TZ_DEFAULT_RESOURCE_ROOT
 #define TZ_DEFAULT_RESOURCE_ROOT "resources"
@@ -55,6 +56,7 @@ void RegisterGameScenes(engine::World& world) {
     // Build index 0 is the scene-change scene; the game's scenes join the list as they are built.
     RegisterMainRoadScenes(world);
     RegisterShopResources();
+    RegisterProgressionScreens();
 }
 
 bool SetUpWorld(engine::World& world, const AppOptions& options) {

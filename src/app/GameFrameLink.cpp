@@ -1,6 +1,7 @@
 #include "app/GameFrameLink.h"
 
 #include "shop/ShopLink.h"
+#include "ui/progression/ProgressionLink.h"
 
 void GameFrameLink::InstallGameLink() {
     static GameFrameLink link;
@@ -31,4 +32,14 @@ int GameFrameLink::GetQueryInventoryReceiptCount() const {
 
 void GameFrameLink::ShowWithProducts(UIPanelBasic& screen, const std::map<int, int64_t>& items) {
     shop::ShowWithProducts(screen, items);
+}
+
+// ---- progression ----
+
+void GameFrameLink::ShowQuickBattle(UIPanelBasic& screen, int count) {
+    progression::ShowQuickBattle(screen, count);
+}
+
+void GameFrameLink::InitializeWeaponSlot(engine::Node& slot, int weaponId) {
+    progression::InitializeLobbyWeaponSlot(slot, weaponId);
 }

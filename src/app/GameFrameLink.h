@@ -16,4 +16,8 @@ class GameFrameLink : public FrameLink {
     void CompleteAllPurchaseProcessing() override;
     int GetQueryInventoryReceiptCount() const override;
     void ShowWithProducts(UIPanelBasic& screen, const std::map<int, int64_t>& items) override;
+
+    // ---- progression ----
+    void ShowQuickBattle(UIPanelBasic& screen, int count) override;
+    void InitializeWeaponSlot(engine::Node& slot, int weaponId) override;
 };
