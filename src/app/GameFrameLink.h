@@ -8,4 +8,7 @@ class GameFrameLink : public FrameLink {
   public:
     // Installs the link for the life of the process.
     static void InstallGameLink();
+
+    // ---- account screens ----
+    void ShowPolicyEurope(UIPanelBasic& screen, const nlohmann::json& reply) override;
 };
