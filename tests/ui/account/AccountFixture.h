@@ -64,6 +64,9 @@ class AccountFixture : public MainRoadFixture {
         config.Set("publicAddressService", backend_->BaseUrl() + "/ip");
         config.Set("dataPath", (AccountTestFolder() / "cache").string());
         backend_->SetReply("ip", "203.0.113.7");
+        // The back end's clock agrees with the device's, so a login starts no new game day.
+        backend_->SetServerTime(
+            std::chrono::duration_cast<std::chrono::milliseconds>(TestNoon().time_since_epoch()).count());
         ServerRequestClient::ResetInstance();
         services::LocalAccountOptions account;
         account.signedInAtStart = true;
@@ -112,7 +115,9 @@ class AccountFixture : public MainRoadFixture {
         }
         return true;
     }
-    bool Tap(const engine::Node* node) { return node && node->ActiveInHierarchy() && tz::test::Click(H(), *node); }
+    bool Tap(const engine::Node* node) {
+        return node && node->ActiveInHierarchy() && tz::test::Click(H(), *node);
+    }
     bool Idle() { return !ServerRequestClient::GetInstance().IsBusy() && !AutoFade::Fading(); }
 
     // The lobby, with its front bar up and no scene change running.
