@@ -48,6 +48,8 @@ class AutoPlayer : public engine::Component {
     void PrintFrontBar();
     void PrintLobbyTab();
     void PrintScreenOnTop();
+    engine::Routine AccountConsentChapter();
+    engine::Routine AccountChapter();
 
     std::FILE* m_out = nullptr;
     bool m_done = false;

@@ -147,4 +147,29 @@ TEST_F(Autoplay, WithABackEndTheGuestAsksItsTimeAndConsent) {
     EXPECT_TRUE(Has(time->json, R"("playerId":"guest")")) << time->json;
 }
 
+// A fresh start whose back end asks for consent: the player answers the consent screen, then in the
+// lobby opens the options and the mailbox and switches the language and back.
+TEST_F(Autoplay, AFreshStartAnswersTheConsentScreenAndVisitsTheOptions) {
+    engine::Config config;
+    ASSERT_TRUE(config.LoadFile(TZ_TEST_SOURCE_DIR "/config/game.json"));
+    testsupport::LocalBackend backend(config);
+    ASSERT_TRUE(backend.Start());
+    backend.SetReply("getGDPRMessageNew", R"({"result":1,"a1":"Adverts","a2":"Privacy first","a4":"_eu"})");
+    std::vector<std::string> args = Args();
+    for (const std::string& a :
+         {std::string("--backend"), backend.BaseUrl() + "/api", std::string("--ca-file"), backend.CaFile()})
+        args.push_back(a);
+
+    const GameRun run = RunGame(args);
+    ASSERT_FALSE(run.hung) << run.out;
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    for (const char* line :
+         {"consent screen: \"Privacy first\" | \"Adverts\" | privacy page "
+          "https://example.invalid/privacy_eu",
+          "consent answered: advert consent 1", "options: GUEST | Ver 1.05", "mailbox: no mail",
+          "language now Korean (stored 1); lobby rebuilt", "language now English (stored 0); lobby rebuilt",
+          "done: reached the lobby and looked at its tabs"})
+        EXPECT_TRUE(Has(run.out, line)) << line << "\n" << run.out;
+}
+
 }  // namespace
