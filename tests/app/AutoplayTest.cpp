@@ -95,6 +95,14 @@ class Autoplay : public ::testing::Test {
     std::vector<std::string> Args() const {
         return {"--headless", "--autoplay", "--settings", settings_.string()};
     }
+    // Against the local back end.
+    std::vector<std::string> ArgsWith(const testsupport::LocalBackend& backend) const {
+        std::vector<std::string> args = Args();
+        for (const std::string& a : {std::string("--backend"), backend.BaseUrl() + "/api",
+                                     std::string("--ca-file"), backend.CaFile()})
+            args.push_back(a);
+        return args;
+    }
     fs::path settings_;
 };
 
@@ -128,10 +136,7 @@ TEST_F(Autoplay, WithABackEndTheGuestAsksItsTimeAndConsent) {
     ASSERT_TRUE(config.LoadFile(TZ_TEST_SOURCE_DIR "/config/game.json"));
     testsupport::LocalBackend backend(config);
     ASSERT_TRUE(backend.Start());
-    std::vector<std::string> args = Args();
-    for (const std::string& a :
-         {std::string("--backend"), backend.BaseUrl() + "/api", std::string("--ca-file"), backend.CaFile()})
-        args.push_back(a);
+    const std::vector<std::string> args = ArgsWith(backend);
 
     const GameRun run = RunGame(args);
     ASSERT_FALSE(run.hung) << run.out;
@@ -155,10 +160,7 @@ TEST_F(Autoplay, AFreshStartAnswersTheConsentScreenAndVisitsTheOptions) {
     testsupport::LocalBackend backend(config);
     ASSERT_TRUE(backend.Start());
     backend.SetReply("getGDPRMessageNew", R"({"result":1,"a1":"Adverts","a2":"Privacy first","a4":"_eu"})");
-    std::vector<std::string> args = Args();
-    for (const std::string& a :
-         {std::string("--backend"), backend.BaseUrl() + "/api", std::string("--ca-file"), backend.CaFile()})
-        args.push_back(a);
+    const std::vector<std::string> args = ArgsWith(backend);
 
     const GameRun run = RunGame(args);
     ASSERT_FALSE(run.hung) << run.out;
