@@ -70,8 +70,16 @@ TEST_F(OptionTest, CloudSaveSendsTheWholeSaveAndAGuestIsAskedToSignInFirst) {
 
     PlayerCounters::SetGold(4321);
     ASSERT_TRUE(Tap(option->m_btnSaveData));
+    // The save as it stood when the request left; only the play time runs on meanwhile.
+    auto withoutPlayTime = [](const std::string& text) {
+        nlohmann::json save = nlohmann::json::parse(text, nullptr, false);
+        if (save.is_object() && save.contains("number")) save["number"].erase("C4");
+        return save;
+    };
+    const nlohmann::json built = withoutPlayTime(SaveDataManager::GetInstance().BuildSaveJson());
     ASSERT_TRUE(StepUntil([&] { return Backend().Save(kPlayer).has_value() && Idle(); }));
-    EXPECT_EQ(Define::RunUnZip(*Backend().Save(kPlayer)), SaveDataManager::GetInstance().BuildSaveJson());
+    EXPECT_EQ(withoutPlayTime(Define::RunUnZip(*Backend().Save(kPlayer))), built);
+    EXPECT_EQ(built["number"]["A0"], 4321);
     Step(2);
     EXPECT_FALSE(LoadingShown());
     EXPECT_FALSE(Box());
