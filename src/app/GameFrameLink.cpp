@@ -1,5 +1,6 @@
 #include "app/GameFrameLink.h"
 
+#include "shop/ShopLink.h"
 #include "ui/account/UIPanelPolicy.h"
 
 void GameFrameLink::InstallGameLink() {
@@ -9,4 +10,30 @@ void GameFrameLink::InstallGameLink() {
 
 void GameFrameLink::ShowPolicyEurope(UIPanelBasic& screen, const nlohmann::json& reply) {
     if (!ShowConsentScreen(screen, reply)) FrameLink::ShowPolicyEurope(screen, reply);
+}
+
+// ---- shop ----
+
+bool GameFrameLink::AdvertManagerExists() const {
+    return shop::AdvertManagerExists();
+}
+
+bool GameFrameLink::PurchaseManagerExists() const {
+    return shop::PurchaseManagerExists();
+}
+
+void GameFrameLink::InitializePurchaseManager() {
+    shop::InitializePurchaseManager();
+}
+
+void GameFrameLink::CompleteAllPurchaseProcessing() {
+    shop::CompleteAllPurchaseProcessing();
+}
+
+int GameFrameLink::GetQueryInventoryReceiptCount() const {
+    return shop::GetQueryInventoryReceiptCount();
+}
+
+void GameFrameLink::ShowWithProducts(UIPanelBasic& screen, const std::map<int, int64_t>& items) {
+    shop::ShowWithProducts(screen, items);
 }

@@ -11,4 +11,12 @@ class GameFrameLink : public FrameLink {
 
     // ---- account screens ----
     void ShowPolicyEurope(UIPanelBasic& screen, const nlohmann::json& reply) override;
+
+    // ---- shop ----
+    bool AdvertManagerExists() const override;
+    bool PurchaseManagerExists() const override;
+    void InitializePurchaseManager() override;
+    void CompleteAllPurchaseProcessing() override;
+    int GetQueryInventoryReceiptCount() const override;
+    void ShowWithProducts(UIPanelBasic& screen, const std::map<int, int64_t>& items) override;
 };

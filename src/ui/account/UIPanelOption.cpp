@@ -21,6 +21,7 @@
 #include "platform/widgets/Sprite.h"
 #include "scenes/FrameLink.h"
 #include "scenes/GameBasic.h"
+#include "shop/PurchaseManager.h"
 #include "ui/account/AccountScreen.h"
 #include "ui/account/UIPanelOptionLanguage.h"
 #include "ui/account/UIPanelOptionMailbox.h"
@@ -72,7 +73,10 @@ auto Finishing(engine::Handle<UIPanelOption> self, void (UIPanelOption::*handler
 
 // The purchase manager sends its first pending store order to the back end again.
 void RestorePendingPurchase() {
-    engine::LogInfo("options: no purchase manager to restore a purchase with");
+    if (InAppManager* manager = InAppManager::instance)
+        manager->InvalidatePendingProcessing();
+    else
+        engine::LogInfo("options: no purchase manager to restore a purchase with");
 }
 
 }  // namespace
