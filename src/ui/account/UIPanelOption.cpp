@@ -363,10 +363,12 @@ void UIPanelOption::OnDataLoadFinished(bool success, int code, const std::string
         ShowNetworkError(0);
         return;
     }
-    if (const auto data = answer.find("data"); data != answer.end()) {
+    const auto data = answer.find("data");
+    const std::string packed = data != answer.end() && data->is_string() ? data->get<std::string>() : "";
+    if (!packed.empty()) {
         std::string save;
         try {
-            save = Define::RunUnZip(data->is_string() ? data->get<std::string>() : std::string());
+            save = Define::RunUnZip(packed);
         } catch (const std::exception& e) {
             engine::LogWarning("options: the server save cannot be unpacked: {}", e.what());
             ShowNetworkError(0);
