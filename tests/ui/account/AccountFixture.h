@@ -25,6 +25,7 @@
 #include "scenes/GameBasic.h"
 #include "scenes/GameLobby.h"
 #include "scenes/MainRoadFixture.h"
+#include "shop/ShopFixture.h"
 #include "support/LocalBackend.h"
 #include "support/TempFolder.h"
 #include "ui/account/AccountScreens.h"
@@ -36,8 +37,8 @@
 
 namespace tz::test {
 
-// The game's frame link as far as the account screens serve it.
-class AccountLink final : public FrameLink {
+// The game's frame link as far as the shop and the account screens serve it.
+class AccountLink final : public ShopTestLink {
   public:
     void ShowPolicyEurope(UIPanelBasic& screen, const nlohmann::json& reply) override {
         if (!ShowConsentScreen(screen, reply)) FrameLink::ShowPolicyEurope(screen, reply);
@@ -78,6 +79,7 @@ class AccountFixture : public MainRoadFixture {
         engine::World& world = World();
         world.AddHook(engine::World::HookStage::Input,
                       [&world] { services::Get().Update(world.GetTime().unscaledDeltaTime); });
+        RegisterShopResources();
         RegisterAccountScreens();
         GameDefine::Define::get();
     }

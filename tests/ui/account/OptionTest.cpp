@@ -14,6 +14,7 @@
 #include "platform/widgets/ProgressBar.h"
 #include "platform/widgets/Sprite.h"
 #include "platform/widgets/Widget.h"
+#include "shop/PurchaseManager.h"
 #include "ui/account/UIPanelOption.h"
 
 namespace tz::test {
@@ -191,6 +192,48 @@ TEST_F(OptionTest, AGuestRemovalSendsNothingAndWipesTheDeviceAFrameLater) {
     EXPECT_EQ(BoxText(), widgets::LocalText::GetText("eDemand_RemoveAccount3"));
     Step(5);
     EXPECT_EQ(Backend().RequestCount(), 0u);
+}
+
+// A store order left unfinished by an earlier run is marked on the restore button; restoring sends it to
+// the back end and the lobby hands the product out.
+TEST_F(OptionTest, RestoreSendsTheUnfinishedStoreOrderAndHandsTheProductOut) {
+    const std::string bundle = PurchaseTable::GetInstance().GetPurchaseInfo(8900).bundle;
+    services::LocalStoreOptions store;
+    store.folder = AccountTestFolder() / "store";
+    std::filesystem::remove_all(store.folder);
+    {
+        // The earlier run: paid, never confirmed.
+        services::LocalStore earlier(store);
+        bool pending = false;
+        earlier.Subscribe({.onPurchasePending = [&](const services::Order&) { pending = true; }});
+        earlier.Connect();
+        earlier.Update(0.1);
+        earlier.FetchProducts({{bundle}});
+        earlier.Update(0.1);
+        earlier.Purchase(bundle);
+        for (int i = 0; i < 10 && !pending; ++i) earlier.Update(0.1);
+        ASSERT_TRUE(pending);
+    }
+    services::Get().SetStore(std::make_unique<services::LocalStore>(store));
+    EnterLobby();
+    SignIn();
+    ASSERT_TRUE(StepUntil(
+        [] { return InAppManager::instance && InAppManager::instance->GetQueryInventoryReceiptCount() > 0; },
+        5));
+    UIPanelOption* option = OpenOptions();
+    ASSERT_NE(option, nullptr);
+    EXPECT_TRUE(Shown(option->m_noticRestorePurchase));
+
+    const int gems = PlayerCounters::GetGems();
+    Backend().ClearRequests();
+    ASSERT_TRUE(Tap(option->m_btnRecoverPurchase));
+    EXPECT_FALSE(Shown(option->m_noticRestorePurchase));
+    ASSERT_TRUE(StepUntil([&] { return PlayerCounters::GetGems() == gems + 220 && Idle(); }));
+    const auto sent = Backend().LastRequest("purchaseProduct");
+    ASSERT_TRUE(sent && sent->decoded);
+    EXPECT_EQ(nlohmann::json::parse(sent->json)["productId"], bundle);
+    auto& now = dynamic_cast<services::LocalStore&>(services::Get().Store());
+    EXPECT_TRUE(StepUntil([&] { return now.UnconfirmedOrders().empty(); }, 2)) << "confirmed once handed out";
 }
 
 TEST_F(OptionTest, SwitchesAndVolumesAreStoredAndAVolumeAppliesWhenTheFingerLifts) {
