@@ -48,6 +48,9 @@ class AutoPlayer : public engine::Component {
     void PrintFrontBar();
     void PrintLobbyTab();
     void PrintScreenOnTop();
+    // The shop tab: the free daily item and one gem pack (AutoPlayerShop.cpp).
+    engine::Routine ShopChapter();
+    // The consent question of a fresh start; the options, mailbox and language (AutoPlayerAccount.cpp).
     engine::Routine AccountConsentChapter();
     engine::Routine AccountChapter();
 
