@@ -1,29 +1,8 @@
 // Per-frame cost of the engine loop: 1,000 objects with a frame step, and 200 active routines.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "AllocationCounter.h"
 #include "platform/engine/World.h"
-
-namespace {
-std::atomic<long> g_allocs{0};
-}
-
-// The counting allocator pairs malloc with free on purpose; GCC sees through the replacement and warns.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    g_allocs.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 

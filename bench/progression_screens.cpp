@@ -1,17 +1,18 @@
 // The lobby with the progression screens: heap allocations of a warm frame with the weapon tab and with
 // the stamina popup (both repaint a label once a second), the cost of showing the weapon tab again (every
 // collection cell refreshed), and of drawing ten weapon boxes.
-#include "LobbyBench.h"
+#include "AllocationCounter.h"
+#include "BenchLobby.h"
 #include "core/player/PlayerCounters.h"
+#include "scenes/GameBasic.h"
 #include "ui/frame/UIPanelMainFore.h"
 #include "ui/progression/UIPanelMainWeapon.h"
 #include "ui/progression/UIPanelSummonWeapon.h"
 
 namespace {
 
-using lobbybench::kDt;
-using lobbybench::Lobby;
-using lobbybench::RunFrames;
+constexpr float kDt = kBenchFrame;
+using Lobby = BenchLobby;
 
 // The lobby with the named screen shown.
 bool ShowScreen(Lobby& lobby, const char* name) {
@@ -27,7 +28,7 @@ void BM_FrameWithTheWeaponTab(benchmark::State& state) {
     Lobby lobby("progression");
     if (!ShowScreen(lobby, "PanelMainWeapon"))
         return state.SkipWithError("no weapon tab (build tz_resources)");
-    RunFrames(state, lobby.world);
+    RunCountedFrames(state, lobby.world);
 }
 BENCHMARK(BM_FrameWithTheWeaponTab);
 
@@ -35,7 +36,7 @@ void BM_FrameWithTheStaminaPopup(benchmark::State& state) {
     Lobby lobby("progression");
     if (!ShowScreen(lobby, "PanelStamina"))
         return state.SkipWithError("no stamina popup (build tz_resources)");
-    RunFrames(state, lobby.world);
+    RunCountedFrames(state, lobby.world);
 }
 BENCHMARK(BM_FrameWithTheStaminaPopup);
 

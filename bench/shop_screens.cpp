@@ -1,19 +1,20 @@
 // The lobby with the shop: heap allocations of a warm frame with the lobby tab, with the shop tab up, and
-// with the received-items screen holding a full page; the cost of filling a page of 20 items.
-#include "LobbyBench.h"
+// with the received-items screen holding a full page (the shop's countdown label changes once a second);
+// the cost of filling a page of 20 items.
+#include <benchmark/benchmark.h>
+
+#include "AllocationCounter.h"
+#include "BenchLobby.h"
+#include "scenes/GameBasic.h"
 #include "shop/UIPanelMainShopGetItems.h"
 
 namespace {
 
-using lobbybench::kDt;
-using lobbybench::RunFrames;
-
-// The lobby, with the shop tab up unless asked otherwise.
-struct Lobby : lobbybench::Lobby {
-    explicit Lobby(bool openShop = true) : lobbybench::Lobby("shop") {
+struct Lobby : BenchLobby {
+    explicit Lobby(bool openShop = true) : BenchLobby("shop") {
         if (GameBasic* scene = GameBasic::Instance(); scene && openShop)
             ok = ok && scene->GetPanel("PanelMainShop");
-        world.StepFrames(10, kDt);
+        world.StepFrames(10, kBenchFrame);
     }
 };
 
@@ -23,18 +24,18 @@ ShopItemList Page() {
     return items;
 }
 
-// Warm frames; the shop's countdown label changes once a second. The lobby tab alone, for comparison.
+// The lobby tab alone, for comparison.
 void BM_FrameWithTheLobbyTab(benchmark::State& state) {
     Lobby lobby(false);
     if (!lobby.ok) return state.SkipWithError("the lobby did not load (build tz_resources)");
-    RunFrames(state, lobby.world);
+    RunCountedFrames(state, lobby.world);
 }
 BENCHMARK(BM_FrameWithTheLobbyTab);
 
 void BM_FrameWithTheShopTab(benchmark::State& state) {
     Lobby lobby;
     if (!lobby.ok) return state.SkipWithError("the lobby did not load (build tz_resources)");
-    RunFrames(state, lobby.world);
+    RunCountedFrames(state, lobby.world);
 }
 BENCHMARK(BM_FrameWithTheShopTab);
 
@@ -43,8 +44,8 @@ void BM_FrameWithAReceivedPage(benchmark::State& state) {
     if (!lobby.ok) return state.SkipWithError("the lobby did not load (build tz_resources)");
     auto* received = GameBasic::Instance()->GetPanel<UIPanelMainShopGetItems>();
     received->ShowWithProducts(Page());
-    lobby.world.StepFrames(120, kDt);  // the page has been revealed
-    RunFrames(state, lobby.world);
+    lobby.world.StepFrames(120, kBenchFrame);  // the page has been revealed
+    RunCountedFrames(state, lobby.world);
 }
 BENCHMARK(BM_FrameWithAReceivedPage);
 
@@ -55,7 +56,7 @@ void BM_ShowAPageOfTwenty(benchmark::State& state) {
     const ShopItemList page = Page();
     for (auto _ : state) {
         received->ShowWithProducts(page);
-        lobby.world.Step(kDt);
+        lobby.world.Step(kBenchFrame);
     }
 }
 BENCHMARK(BM_ShowAPageOfTwenty);

@@ -139,6 +139,8 @@ engine::Routine AutoPlayer::Script() {
     Print("scripted player: playing the main road");
     co_await WaitFor([] { return Logo() != nullptr; }, "the start-up scene");
     if (m_failed) co_return;
+    co_await AccountConsentChapter();
+    if (m_failed) co_return;
     GameLogo* logo = Logo();
     Print(fmt::format("scene {}: version label \"{}\"", SceneName(GetWorld()), TextOf(logo->m_strVersion)));
 
@@ -216,6 +218,8 @@ engine::Routine AutoPlayer::Script() {
     co_await ShopChapter();
     if (m_failed) co_return;
     co_await PlayProgression();
+    if (m_failed) co_return;
+    co_await AccountChapter();
     if (m_failed) co_return;
     Print("done: reached the lobby and looked at its tabs");
     m_succeeded = true;

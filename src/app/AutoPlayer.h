@@ -52,6 +52,9 @@ class AutoPlayer : public engine::Component {
     engine::Routine ShopChapter();
     // The progression chapter (AutoPlayerProgression.cpp).
     engine::Routine PlayProgression();
+    // The consent question of a fresh start; the options, mailbox and language (AutoPlayerAccount.cpp).
+    engine::Routine AccountConsentChapter();
+    engine::Routine AccountChapter();
 
     std::FILE* m_out = nullptr;
     bool m_done = false;

@@ -20,6 +20,7 @@
 #include "scenes/GameScenes.h"
 #include "shop/ShopResources.h"
 #include "ui/progression/ProgressionScreens.h"
+#include "ui/account/AccountScreens.h"
 
 #ifndef TZ_DEFAULT_RESOURCE_ROOT
 #define TZ_DEFAULT_RESOURCE_ROOT "resources"
@@ -57,6 +58,7 @@ void RegisterGameScenes(engine::World& world) {
     RegisterMainRoadScenes(world);
     RegisterShopResources();
     RegisterProgressionScreens();
+    RegisterAccountScreens();
 }
 
 bool SetUpWorld(engine::World& world, const AppOptions& options) {

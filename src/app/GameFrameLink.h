@@ -9,6 +9,9 @@ class GameFrameLink : public FrameLink {
     // Installs the link for the life of the process.
     static void InstallGameLink();
 
+    // ---- account screens ----
+    void ShowPolicyEurope(UIPanelBasic& screen, const nlohmann::json& reply) override;
+
     // ---- shop ----
     bool AdvertManagerExists() const override;
     bool PurchaseManagerExists() const override;

@@ -277,9 +277,9 @@ std::unique_ptr<engine::Node> BuildRefresh(engine::World&) {
         BuildButton(*root, "BtnRefreshGem", "Common_Button_Yellow", {340, 140}, 3, {-200, -80, 0}, "");
     popup->m_btnRefreshOfGem = gem.node;
     popup->m_strCostOfGem = gem.caption;
-    popup->m_btnRefreshOfVideo =
-        BuildButton(*root, "BtnRefreshVideo", "Common_Button_Green", {340, 140}, 3, {200, -80, 0}, "View")
-            .node;
+    popup->m_btnRefreshOfVideo = BuildButton(*root, "BtnRefreshVideo", "Common_Button_Green", {340, 140}, 3,
+                                             {200, -80, 0}, "WatchVideo")
+                                     .node;
     return root;
 }
 

@@ -95,6 +95,14 @@ class Autoplay : public ::testing::Test {
     std::vector<std::string> Args() const {
         return {"--headless", "--autoplay", "--settings", settings_.string()};
     }
+    // Against the local back end.
+    std::vector<std::string> ArgsWith(const testsupport::LocalBackend& backend) const {
+        std::vector<std::string> args = Args();
+        for (const std::string& a : {std::string("--backend"), backend.BaseUrl() + "/api",
+                                     std::string("--ca-file"), backend.CaFile()})
+            args.push_back(a);
+        return args;
+    }
     fs::path settings_;
 };
 
@@ -138,10 +146,7 @@ TEST_F(Autoplay, WithABackEndTheGuestAsksItsTimeAndConsent) {
     ASSERT_TRUE(config.LoadFile(TZ_TEST_SOURCE_DIR "/config/game.json"));
     testsupport::LocalBackend backend(config);
     ASSERT_TRUE(backend.Start());
-    std::vector<std::string> args = Args();
-    for (const std::string& a :
-         {std::string("--backend"), backend.BaseUrl() + "/api", std::string("--ca-file"), backend.CaFile()})
-        args.push_back(a);
+    const std::vector<std::string> args = ArgsWith(backend);
 
     const GameRun run = RunGame(args);
     ASSERT_FALSE(run.hung) << run.out;
@@ -157,6 +162,28 @@ TEST_F(Autoplay, WithABackEndTheGuestAsksItsTimeAndConsent) {
     ASSERT_TRUE(time.has_value());
     EXPECT_TRUE(time->decoded);
     EXPECT_TRUE(Has(time->json, R"("playerId":"guest")")) << time->json;
+}
+
+// A fresh start whose back end asks for consent: the player answers the consent screen, then in the
+// lobby opens the options and the mailbox and switches the language and back.
+TEST_F(Autoplay, AFreshStartAnswersTheConsentScreenAndVisitsTheOptions) {
+    engine::Config config;
+    ASSERT_TRUE(config.LoadFile(TZ_TEST_SOURCE_DIR "/config/game.json"));
+    testsupport::LocalBackend backend(config);
+    ASSERT_TRUE(backend.Start());
+    backend.SetReply("getGDPRMessageNew", R"({"result":1,"a1":"Adverts","a2":"Privacy first","a4":"_eu"})");
+    const std::vector<std::string> args = ArgsWith(backend);
+
+    const GameRun run = RunGame(args);
+    ASSERT_FALSE(run.hung) << run.out;
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    for (const char* line :
+         {"consent screen: \"Privacy first\" | \"Adverts\" | privacy page "
+          "https://example.invalid/privacy_eu",
+          "consent answered: advert consent 1", "| Ver 1.05 | music 5/10, sound 5/10", "mailbox: no mail",
+          "language now Korean (stored 1); lobby rebuilt", "language now English (stored 0); lobby rebuilt",
+          "done: reached the lobby and looked at its tabs"})
+        EXPECT_TRUE(Has(run.out, line)) << line << "\n" << run.out;
 }
 
 }  // namespace

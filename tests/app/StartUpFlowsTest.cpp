@@ -13,15 +13,15 @@
 #include <vector>
 
 #include "app/Game.h"
-#include "core/tables/ArtifactTable.h"
-#include "core/tables/DailyQuestTable.h"
 #include "core/define/GameDefine.h"
-#include "core/tables/MissionBook.h"
-#include "core/save/OnlineLink.h"
 #include "core/player/PlayerCounters.h"
 #include "core/player/PlayerValues.h"
-#include "core/tables/PotentialTable.h"
+#include "core/save/OnlineLink.h"
 #include "core/save/SaveDataManager.h"
+#include "core/tables/ArtifactTable.h"
+#include "core/tables/DailyQuestTable.h"
+#include "core/tables/MissionBook.h"
+#include "core/tables/PotentialTable.h"
 #include "core/tables/StageTable.h"
 #include "core/tables/TableText.h"
 #include "core/tables/WeaponCatalog.h"
@@ -87,6 +87,7 @@ struct Flow {
     bool serverSave = false;  // the back end holds a save of the account
     bool dataLoadFails = false;
     // ---- what happens ----
+    bool consentShown = false;   // the consent screen asks; the player confirms it as it stands
     bool choiceOffered = false;  // the guest and game-account buttons, then the player taps guest
     bool reachesLobby = true;
     std::optional<int> isProvision = 1;
@@ -175,12 +176,11 @@ TEST_F(StartUpFlows, FromTheChangeSceneToTheLobbyOrToWhereTheStartUpStops) {
          .consentFailure = Failure::NoAnswer,
          .choiceOffered = true,
          .serverTimeRequests = 1},
-        // No consent screen is built yet: nothing is recorded, and the next start asks again.
         {.name = "first run, the consent service asks for consent",
          .online = true,
          .consentReply = asks,
+         .consentShown = true,
          .choiceOffered = true,
-         .isProvision = std::nullopt,
          .consentKept = true,
          .serverTimeRequests = 1},
         {.name = "a stored guest goes straight on", .storedKind = 1, .consentAnswered = true},
@@ -253,6 +253,17 @@ TEST_F(StartUpFlows, FromTheChangeSceneToTheLobbyOrToWhereTheStartUpStops) {
             UIPanelMainFore* fore = UIPanelMainFore::get();
             return fore && fore->GetNode()->ActiveInHierarchy() && !AutoFade::Fading();
         };
+        if (f.consentShown) {
+            UIPanelBasic* consent = nullptr;
+            ASSERT_TRUE(StepUntil(
+                [&] {
+                    consent = GameBasic::Instance() ? GameBasic::Instance()->FindPanel("PanelPolicyEurope")
+                                                    : nullptr;
+                    return consent && consent->GetNode()->ActiveInHierarchy();
+                },
+                20));
+            ASSERT_TRUE(Click(*harness_, *consent->GetButtonExit()));
+        }
         if (f.choiceOffered) {
             // Offline nothing is waited for: the choice comes as soon as the scene is up.
             ASSERT_TRUE(StepUntil([&] { return logo() && logo()->m_btnLoginWithGuest->ActiveInHierarchy(); },

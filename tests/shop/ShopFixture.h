@@ -20,7 +20,7 @@
 namespace tz::test {
 
 // The shop's calls as the game's frame link answers them.
-class ShopTestLink final : public FrameLink {
+class ShopTestLink : public FrameLink {
   public:
     bool AdvertManagerExists() const override { return shop::AdvertManagerExists(); }
     bool PurchaseManagerExists() const override { return shop::PurchaseManagerExists(); }
