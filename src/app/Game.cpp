@@ -16,6 +16,7 @@
 #include "platform/engine/World.h"
 #include "platform/services/Services.h"
 #include "scenes/GameScenes.h"
+#include "ui/progression/GrowthScreens.h"
 
 #ifndef TZ_DEFAULT_RESOURCE_ROOT
 #define TZ_DEFAULT_RESOURCE_ROOT "resources"
@@ -51,6 +52,7 @@ std::string WithoutTrailingSlash(std::string text) {
 void RegisterGameScenes(engine::World& world) {
     // Build index 0 is the scene-change scene; the game's scenes join the list as they are built.
     RegisterMainRoadScenes(world);
+    RegisterGrowthScreens();
 }
 
 bool SetUpWorld(engine::World& world, const AppOptions& options) {

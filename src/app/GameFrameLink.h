@@ -8,4 +8,8 @@ class GameFrameLink : public FrameLink {
   public:
     // Installs the link for the life of the process.
     static void InstallGameLink();
+
+    // ---- progression ----
+    void OpenTutorial() override;
+    bool isGetedReward() const override;
 };

@@ -1,0 +1,85 @@
+#pragma once
+// The lobby with the goal and reward screens registered: a fresh run of the main road, a received-items
+// screen that records what it was given, and the tutorial finished unless a test starts it.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/define/GameDefine.h"
+#include "core/player/PlayerCounters.h"
+#include "core/save/SaveDataManager.h"
+#include "platform/engine/Settings.h"
+#include "platform/widgets/UiSystem.h"
+#include "scenes/MainRoadFixture.h"
+#include "ui/frame/ScreenBuild.h"
+#include "ui/frame/ToggleButton.h"
+#include "ui/frame/UIPanelMainFore.h"
+#include "ui/frame/UIPanelMainLobby.h"
+#include "ui/progression/GrowthScreens.h"
+#include "ui/progression/UIPanelRollbook.h"
+
+namespace tz::test {
+
+// Records every map the received-items screen is shown with.
+class ReceivedItemsLink final : public FrameLink {
+  public:
+    std::vector<std::map<int, int64_t>> received;
+    void ShowWithProducts(UIPanelBasic& screen, const std::map<int, int64_t>& items) override {
+        received.push_back(items);
+        screen.Show();
+    }
+    bool isGetedReward() const override { return UIPanelRollbook::isGetedReward(); }
+};
+
+class GrowthFixture : public MainRoadFixture {
+  protected:
+    void SetUp() override {
+        MainRoadFixture::SetUp();
+        RegisterGrowthScreens();
+        World().GetResources().RegisterPrefab("Panel/PanelMainShopGetItems", [](engine::World&) {
+            auto root = BuildScreenRoot("PanelMainShopGetItems", "UI", 30);
+            auto* screen = root->AddComponent<UIPanelBasic>();
+            screen->m_btnExit =
+                BuildButton(*root, "BtnExit", "Common_Close", {100, 100}, 3, {430, 800, 0}).node;
+            return root;
+        });
+        FrameLink::Install(&link);
+        GameDefine::Define::get();
+        SetTutorialProgress(100);
+    }
+
+    static void SetTutorialProgress(int value) { engine::StoredSettings::Global().SetInt("Ad", value); }
+    static int TutorialProgress() { return engine::StoredSettings::Global().GetInt("Ad", 0); }
+
+    // A fresh lobby visit, once any running scene change has ended.
+    void EnterLobby() {
+        H().StepUntil([] { return !AutoFade::Fading(); });
+        ASSERT_TRUE(World().LoadSceneNow("GameLobby"));
+        H().Step(2);
+        ASSERT_NE(UIPanelMainFore::get(), nullptr);
+    }
+    UIPanelMainLobby* Lobby() {
+        return dynamic_cast<UIPanelMainLobby*>(GameBasic::Instance()->FindPanel("PanelMainLobby"));
+    }
+    template <class T>
+    T* Screen(std::string_view name) {
+        return dynamic_cast<T*>(GameBasic::Instance()->FindPanel(name));
+    }
+    bool PressTab(int index) {
+        ToggleButton* tab = UIPanelMainFore::get()->GetTabs(index);
+        return tab && Click(tab->GetNode());
+    }
+    bool ReceivedOpen() { return GameBasic::Instance()->isPanelEnable("PanelMainShopGetItems"); }
+    void CloseReceived() {
+        if (UIPanelBasic* s = Screen<UIPanelBasic>("PanelMainShopGetItems")) s->OnOut(false);
+    }
+    bool ClicksBlocked() { return widgets::UiSystem::Of(World()).input.IsBlockAll(); }
+    static int StoredInt(std::string_view key) { return SaveDataManager::GetInstance().LoadInt(key); }
+    static int64_t StoredLong(std::string_view key) { return SaveDataManager::GetInstance().LoadLong(key); }
+
+    ReceivedItemsLink link;
+};
+
+}  // namespace tz::test
