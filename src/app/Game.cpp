@@ -16,6 +16,7 @@
 #include "platform/engine/World.h"
 #include "platform/services/Services.h"
 #include "scenes/GameScenes.h"
+#include "shop/ShopResources.h"
 #include "ui/progression/GrowthScreens.h"
 
 #ifndef TZ_DEFAULT_RESOURCE_ROOT
@@ -52,6 +53,7 @@ std::string WithoutTrailingSlash(std::string text) {
 void RegisterGameScenes(engine::World& world) {
     // Build index 0 is the scene-change scene; the game's scenes join the list as they are built.
     RegisterMainRoadScenes(world);
+    RegisterShopResources();
     RegisterGrowthScreens();
 }
 

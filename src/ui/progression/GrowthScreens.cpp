@@ -411,11 +411,9 @@ void RegisterGrowthScreens() {
         const char* sprite;
         float seconds;
     };
-    static constexpr Effect kEffects[] = {
-        {"UIEffTakeGem", "1002", 0.8f},          {"UIEffTakeStone", "1003", 0.8f},
-        {"UIEffTakeGold", "1001", 0.8f},         {"UIEffUpgrade", "Eff_Upgrade", 0.8f},
-        {"UISummonNormal", "Eff_Summon0", 1.0f}, {"UISummonRare", "Eff_Summon1", 1.0f},
-        {"UISummonHero", "Eff_Summon2", 1.0f},   {"UISummonLegend", "Eff_Summon3", 1.0f}};
+    // The reveals' grade effects and the gold and gem flashes come with the shop's resources.
+    static constexpr Effect kEffects[] = {{"UIEffTakeStone", "Eff_TakeStone", 0.8f},
+                                          {"UIEffUpgrade", "Eff_Upgrade", 0.8f}};
     for (const Effect& e : kEffects)
         prefabs[std::string("Prefabs/00 Gen/") + e.name] = OnceEffect(e.name, e.sprite, e.seconds);
 }

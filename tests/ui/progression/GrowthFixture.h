@@ -1,6 +1,7 @@
 #pragma once
-// The lobby with the goal and reward screens registered: a fresh run of the main road, a received-items
-// screen that records what it was given, and the tutorial finished unless a test starts it.
+// The lobby with the goal and reward screens and the shop's screens registered: a fresh run of the main
+// road, the received-items screen fed through a link that records what it was given, and the tutorial
+// finished unless a test starts it.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -13,6 +14,8 @@
 #include "platform/engine/Settings.h"
 #include "platform/widgets/UiSystem.h"
 #include "scenes/MainRoadFixture.h"
+#include "shop/ShopLink.h"
+#include "shop/ShopResources.h"
 #include "ui/frame/ScreenBuild.h"
 #include "ui/frame/ToggleButton.h"
 #include "ui/frame/UIPanelMainFore.h"
@@ -28,7 +31,7 @@ class ReceivedItemsLink final : public FrameLink {
     std::vector<std::map<int, int64_t>> received;
     void ShowWithProducts(UIPanelBasic& screen, const std::map<int, int64_t>& items) override {
         received.push_back(items);
-        screen.Show();
+        shop::ShowWithProducts(screen, items);
     }
     bool isGetedReward() const override { return UIPanelRollbook::isGetedReward(); }
 };
