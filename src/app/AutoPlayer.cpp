@@ -213,6 +213,10 @@ engine::Routine AutoPlayer::Script() {
     PrintScreenOnTop();
     PrintFrontBar();
     PrintLobbyTab();
+    co_await PlayProgression();
+    if (m_failed) co_return;
+    co_await PlayGoals();
+    if (m_failed) co_return;
     Print("done: reached the lobby and looked at its tabs");
     m_succeeded = true;
     m_done = true;

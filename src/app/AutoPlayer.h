@@ -48,6 +48,9 @@ class AutoPlayer : public engine::Component {
     void PrintFrontBar();
     void PrintLobbyTab();
     void PrintScreenOnTop();
+    // The progression chapter (AutoPlayerProgression.cpp).
+    engine::Routine PlayProgression();
+    engine::Routine PlayGoals();
 
     std::FILE* m_out = nullptr;
     bool m_done = false;

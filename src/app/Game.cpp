@@ -18,6 +18,7 @@
 #include "scenes/GameScenes.h"
 #include "shop/ShopResources.h"
 #include "ui/progression/GrowthScreens.h"
+#include "ui/progression/ProgressionScreens.h"
 
 #ifndef TZ_DEFAULT_RESOURCE_ROOT
 #define TZ_DEFAULT_RESOURCE_ROOT "resources"
@@ -54,6 +55,7 @@ void RegisterGameScenes(engine::World& world) {
     // Build index 0 is the scene-change scene; the game's scenes join the list as they are built.
     RegisterMainRoadScenes(world);
     RegisterShopResources();
+    RegisterProgressionScreens();
     RegisterGrowthScreens();
 }
 

@@ -1,6 +1,7 @@
 #include "app/GameFrameLink.h"
 
 #include "shop/ShopLink.h"
+#include "ui/progression/ProgressionLink.h"
 #include "ui/progression/UIPanelRollbook.h"
 #include "ui/progression/UIPanelTutorial.h"
 
@@ -37,10 +38,22 @@ void GameFrameLink::ShowWithProducts(UIPanelBasic& screen, const std::map<int, i
 
 // ---- progression ----
 
+void GameFrameLink::ShowQuickBattle(UIPanelBasic& screen, int count) {
+    progression::ShowQuickBattle(screen, count);
+}
+
+void GameFrameLink::InitializeWeaponSlot(engine::Node& slot, int weaponId) {
+    progression::InitializeLobbyWeaponSlot(slot, weaponId);
+}
+
 void GameFrameLink::OpenTutorial() {
     UIPanelTutorial::OpenTutorial();
 }
 
 bool GameFrameLink::isGetedReward() const {
     return UIPanelRollbook::isGetedReward();
+}
+
+int GameFrameLink::GetRunningTutorialStep() const {
+    return static_cast<int>(UIPanelTutorial::RunningTutorial());
 }

@@ -18,6 +18,9 @@ class GameFrameLink : public FrameLink {
     void ShowWithProducts(UIPanelBasic& screen, const std::map<int, int64_t>& items) override;
 
     // ---- progression ----
+    void ShowQuickBattle(UIPanelBasic& screen, int count) override;
+    void InitializeWeaponSlot(engine::Node& slot, int weaponId) override;
     void OpenTutorial() override;
     bool isGetedReward() const override;
+    int GetRunningTutorialStep() const override;
 };

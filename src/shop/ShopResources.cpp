@@ -54,6 +54,7 @@ constexpr EffectRow kEffects[] = {
     {"UISummonNormal", "Eff_SummonNormal", 1.0f}, {"UISummonRare", "Eff_SummonRare", 1.0f},
     {"UISummonHero", "Eff_SummonHero", 1.2f},     {"UISummonLegend", "Eff_SummonLegend", 1.5f},
     {"UIEffTakeGold", "Eff_TakeGold", 0.8f},      {"UIEffTakeGem", "Eff_TakeGem", 0.8f},
+    {"UIEffUpgrade", "Eff_Upgrade", 1.0f},
 };
 
 engine::PrefabBuilder EffectBuilder(const EffectRow& row) {

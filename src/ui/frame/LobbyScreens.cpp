@@ -27,28 +27,6 @@ engine::Node* BuildBadge(engine::Node& owner, engine::Vec2 ownerSize, int depth)
     return badge->GetNode();
 }
 
-// A button that keeps one look while pressed: the tabs of the front bar and the deck tabs.
-ToggleButton* BuildToggle(engine::Node& parent, std::string name, engine::Vec2 size, int depth,
-                          engine::Vec3 position, std::string_view captionKey, std::string normal,
-                          std::string press) {
-    BuiltButton built = BuildButton(parent, std::move(name), normal, size, depth, position, captionKey);
-    auto* toggle = built.node->AddComponent<ToggleButton>();
-    toggle->m_sprite = built.node->GetComponent<widgets::Sprite>();
-    toggle->m_strTitle = built.caption;
-    toggle->m_normal = std::move(normal);
-    toggle->m_press = std::move(press);
-    toggle->m_clrPress = {1, 0.92f, 0.3f, 1};
-    toggle->m_clrNormal = {0.75f, 0.75f, 0.75f, 1};
-    toggle->m_sizePress = 1.05f;
-    return toggle;
-}
-
-template <size_t N>
-void GroupToggles(const std::array<ToggleButton*, N>& group) {
-    for (ToggleButton* t : group)
-        for (ToggleButton* member : group) t->m_groups.emplace_back(member);
-}
-
 std::unique_ptr<engine::Node> BuildMainFore(engine::World&) {
     auto root = BuildScreenRoot("PanelMainFore", "UI", kMainForeDepth);
     auto* fore = root->AddComponent<UIPanelMainFore>();

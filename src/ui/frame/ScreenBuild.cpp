@@ -5,6 +5,7 @@
 #include "platform/widgets/LocalText.h"
 #include "platform/widgets/Panel.h"
 #include "platform/widgets/Sprite.h"
+#include "ui/frame/ToggleButton.h"
 
 std::unique_ptr<engine::Node> BuildScreenRoot(std::string name, std::string_view layer, int depth) {
     auto root = std::make_unique<engine::Node>(std::move(name));
@@ -50,4 +51,24 @@ BuiltButton BuildButton(engine::Node& parent, std::string name, std::string spri
     if (captionKey != "-")
         button.caption = BuildLabel(*button.node, "Label", size, depth + 1, {}, captionKey);
     return button;
+}
+
+ToggleButton* BuildToggle(engine::Node& parent, std::string name, engine::Vec2 size, int depth,
+                          engine::Vec3 position, std::string_view captionKey, std::string normal,
+                          std::string press) {
+    BuiltButton built = BuildButton(parent, std::move(name), normal, size, depth, position, captionKey);
+    auto* toggle = built.node->AddComponent<ToggleButton>();
+    toggle->m_sprite = built.node->GetComponent<widgets::Sprite>();
+    toggle->m_strTitle = built.caption;
+    toggle->m_normal = std::move(normal);
+    toggle->m_press = std::move(press);
+    toggle->m_clrPress = {1, 0.92f, 0.3f, 1};
+    toggle->m_clrNormal = {0.75f, 0.75f, 0.75f, 1};
+    toggle->m_sizePress = 1.05f;
+    return toggle;
+}
+
+void GroupToggles(std::span<ToggleButton* const> group) {
+    for (ToggleButton* t : group)
+        for (ToggleButton* member : group) t->m_groups.emplace_back(member);
 }

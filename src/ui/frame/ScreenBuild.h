@@ -1,13 +1,16 @@
 #pragma once
 // Small helpers for screen builders: they add a named child with one widget and put it on its parent's
 // layer, so a builder reads as the list of what the screen holds.
+#include <array>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "platform/engine/Math.h"
 #include "platform/engine/Node.h"
 
+class ToggleButton;
 namespace widgets {
 class Label;
 class Sprite;
@@ -31,3 +34,10 @@ struct BuiltButton {
 // that the screen fills itself, "-": none).
 BuiltButton BuildButton(engine::Node& parent, std::string name, std::string spriteName, engine::Vec2 size,
                         int depth, engine::Vec3 position, std::string_view captionKey = "-");
+
+// A button that keeps one look while pressed (tab bars, deck tabs), with a caption as BuildButton's.
+ToggleButton* BuildToggle(engine::Node& parent, std::string name, engine::Vec2 size, int depth,
+                          engine::Vec3 position, std::string_view captionKey, std::string normal,
+                          std::string press);
+// Makes every toggle of the array a member of every other's group.
+void GroupToggles(std::span<ToggleButton* const> group);

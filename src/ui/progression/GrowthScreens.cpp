@@ -17,7 +17,7 @@
 #include "ui/frame/ScreenBuild.h"
 #include "ui/frame/ScrollViewPosition.h"
 #include "ui/frame/ToggleButton.h"
-#include "ui/progression/ArtifactGachaSlot.h"
+#include "ui/progression/ProgressionScreens.h"
 #include "ui/progression/UIPanelMainPotential.h"
 #include "ui/progression/UIPanelMainPotentialContent.h"
 #include "ui/progression/UIPanelMainPotentialSummon.h"
@@ -27,6 +27,7 @@
 #include "ui/progression/UIPanelStageReward.h"
 #include "ui/progression/UIPanelStageRewardContent.h"
 #include "ui/progression/UIPanelTutorial.h"
+#include "ui/progression/UISlotWeapon.h"
 
 namespace {
 
@@ -267,16 +268,13 @@ std::unique_ptr<engine::Node> BuildMainPotential(engine::World&) {
     return root;
 }
 
-ArtifactGachaSlot* BuildGachaSlot(engine::Node& parent, std::string name, float size) {
-    engine::Node* node =
-        BuildSprite(parent, std::move(name), "Weapon_WeaponBack0", {size, size}, 2)->GetNode();
-    auto* slot = node->AddComponent<ArtifactGachaSlot>();
-    slot->m_portrait =
-        BuildSprite(*node, "Portrait", ArtifactGachaSlot::kCoveredSprite, {size * 0.8f, size * 0.8f}, 3);
-    slot->m_strLv = BuildLabel(*node, "Count", {size, 40}, 4, {0, -size / 2 + 20, 0});
-    slot->m_obMarker =
-        BuildSprite(*node, "Essence", "1008", {size / 3, size / 3}, 4, {size / 3, size / 3, 0})->GetNode();
-    slot->m_obMarker->SetActive(false);
+// A reveal cell: the light weapon-slot look with the essence mark of an artifact at its maximum.
+UISlotWeapon* BuildRevealSlot(engine::Node& parent, float scale) {
+    UISlotWeapon* slot = BuildWeaponSlot(parent, "Slot", {0, 0, 0}, WeaponSlotLook{false, false});
+    slot->GetNode()->SetLocalScale({scale, scale, 1});
+    slot->m_objEquiped =
+        BuildSprite(*slot->GetNode(), "Essence", "1008", {50, 50}, 6, {52, 52, 0})->GetNode();
+    slot->m_objEquiped->SetActive(false);
     return slot;
 }
 
@@ -286,7 +284,7 @@ std::unique_ptr<engine::Node> BuildPotentialSummon(engine::World&) {
     BuildSprite(*root, "Back", "Common_Dim", {1080, 1920}, 0);
     engine::Node* single = BuildChild(*root, "Single");
     screen->m_objType[0] = single;
-    screen->m_slotSingle = BuildGachaSlot(*single, "Slot", 300);
+    screen->m_slotSingle = BuildRevealSlot(*single, 1.8f);
     engine::Node* multi = BuildChild(*root, "Multi");
     screen->m_objType[1] = multi;
     engine::Node* tableNode = BuildChild(*multi, "Table", {-400, 600, 0});
@@ -294,7 +292,7 @@ std::unique_ptr<engine::Node> BuildPotentialSummon(engine::World&) {
     screen->m_table->columns = 5;
     screen->m_table->padding = {10, 10};
     screen->m_table->sorting = widgets::LayoutSorting::Alphabetic;
-    screen->m_slotMulti = BuildGachaSlot(*tableNode, "Slot", 170);
+    screen->m_slotMulti = BuildRevealSlot(*tableNode, 1.0f);
     // The whole screen closes it once the reveal is over.
     BuiltButton close = BuildButton(*root, "CloseTab", "", {1080, 1920}, 5, {0, 0, 0}, "ResultTapToClose");
     screen->m_objCloseTab = close.node;
@@ -362,7 +360,8 @@ std::unique_ptr<engine::Node> BuildTutorial(engine::World&) {
         const size_t k = static_cast<size_t>(i);
         engine::Node* popup = BuildChild(*root, "Popup" + std::to_string(i));
         popup->AddComponent<widgets::Panel>()->depth = kTutorialDepth + 3;
-        widgets::MakeButton(*BuildSprite(*popup, "Back", "Common_PopupBack", {860, 700}, 0)->GetNode());
+        // The popups take no touches but their next buttons: the screens below stay usable.
+        BuildSprite(*popup, "Back", "Common_PopupBack", {860, 700}, 0);
         if (i < 2)
             BuildLabel(*popup, "Desc", {760, 400}, 1, {0, 60, 0}, kPopupKeys[i]);
         else
@@ -406,14 +405,6 @@ void RegisterGrowthScreens() {
     prefabs["Panel/PanelMainPotentialSummon"] = &BuildPotentialSummon;
     prefabs["Panel/PanelStageReward"] = &BuildStageReward;
     prefabs[std::string(UIPanelTutorial::kScreenPath)] = &BuildTutorial;
-    struct Effect {
-        const char* name;
-        const char* sprite;
-        float seconds;
-    };
-    // The reveals' grade effects and the gold and gem flashes come with the shop's resources.
-    static constexpr Effect kEffects[] = {{"UIEffTakeStone", "Eff_TakeStone", 0.8f},
-                                          {"UIEffUpgrade", "Eff_Upgrade", 0.8f}};
-    for (const Effect& e : kEffects)
-        prefabs[std::string("Prefabs/00 Gen/") + e.name] = OnceEffect(e.name, e.sprite, e.seconds);
+    // The reveals' grade effects, the upgrade and the gold and gem flashes come with the shop's resources.
+    prefabs["Prefabs/00 Gen/UIEffTakeStone"] = OnceEffect("UIEffTakeStone", "Eff_TakeStone", 0.8f);
 }

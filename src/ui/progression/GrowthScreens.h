@@ -1,8 +1,8 @@
 #pragma once
 // The lobby's goal and reward screens, registered as prefab builders: "Panel/PanelMission",
 // "Panel/PanelRollbook", "Panel/PanelMainPotential", "Panel/PanelMainPotentialSummon",
-// "Panel/PanelStageReward" and "Panel/PanelTutorial", and the one-shot effects their rewards play
-// ("Prefabs/00 Gen/UIEffTakeGem", "UIEffTakeStone", "UIEffTakeGold", "UIEffUpgrade"). Safe to call more than
+// "Panel/PanelStageReward" and "Panel/PanelTutorial", and the stone flash of a daily quest
+// ("Prefabs/00 Gen/UIEffTakeStone"; the shop's resources bring the other effects). Safe to call more than
 // once.
 //
 // Layout of a 1080 x 1920 portrait screen, origin in the middle, one unit a pixel: popups in the middle with

@@ -1,7 +1,7 @@
 #pragma once
-// The controls the tutorial overlay points at on screens of other layers and helpers: the ready screen of
-// the battle, the weapon summon screen, the weapon screen and the weapon information. Whoever owns those
-// screens installs a link; without one none of them counts as open, and the steps that need them wait.
+// The controls the tutorial overlay points at on screens it does not own: the ready screen of the battle,
+// which lives in a lower layer (the game installs a link that answers for it; until then no ready screen
+// counts as open and its steps wait), and the weapon screens of this layer, which the defaults answer.
 namespace engine {
 class Node;
 }
@@ -16,17 +16,17 @@ class TutorialScreenLink {
     virtual engine::Node* GetReadyStartButton() const { return nullptr; }
     virtual int GetBattleBlocksCount() const { return 0; }
 
-    // ---- weapons ----
-    virtual bool IsWeaponSummonOpen() const { return false; }
-    virtual engine::Node* GetWeaponSummonOpenBoxButton() const { return nullptr; }
-    virtual engine::Node* GetWeaponSummonExitButton() const { return nullptr; }
+    // ---- weapons (null while the screen is not registered) ----
+    virtual bool IsWeaponSummonOpen() const;
+    virtual engine::Node* GetWeaponSummonOpenBoxButton() const;
+    virtual engine::Node* GetWeaponSummonExitButton() const;
     // Slot 0 of the weapon screen.
-    virtual engine::Node* GetWeaponSlot0() const { return nullptr; }
-    virtual bool IsWeaponInfoOpen() const { return false; }
-    virtual engine::Node* GetWeaponInfoUpgradeButton() const { return nullptr; }
-    virtual engine::Node* GetWeaponInfoExitButton() const { return nullptr; }
+    virtual engine::Node* GetWeaponSlot0() const;
+    virtual bool IsWeaponInfoOpen() const;
+    virtual engine::Node* GetWeaponInfoUpgradeButton() const;
+    virtual engine::Node* GetWeaponInfoExitButton() const;
 
-    // The installed link, or one where nothing is open. The caller keeps ownership; nullptr removes it.
+    // The installed link, or the defaults. The caller keeps ownership; nullptr removes it.
     static TutorialScreenLink& Get();
     static void Install(TutorialScreenLink* link);
 };

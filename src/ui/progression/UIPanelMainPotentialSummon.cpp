@@ -7,8 +7,8 @@
 #include "platform/engine/TextFormat.h"
 #include "platform/widgets/Table.h"
 #include "scenes/GameBasic.h"
-#include "ui/progression/ArtifactGachaSlot.h"
 #include "ui/progression/GrowthUi.h"
+#include "ui/progression/UISlotWeapon.h"
 
 namespace {
 
@@ -75,11 +75,11 @@ engine::Routine UIPanelMainPotentialSummon::ShowPages() {
     co_await RevealPage(std::move(page));
 }
 
-void UIPanelMainPotentialSummon::Reveal(ArtifactGachaSlot& slot) {
+void UIPanelMainPotentialSummon::Reveal(UISlotWeapon& slot) {
     slot.EnableGachaWindow();
-    const ArtifactRow* row = ArtifactTable::GetInstance().GetRow(slot.itemIdnr);
+    const ArtifactRow* row = ArtifactTable::GetInstance().GetRow(slot.GetWeaponId());
     if (row && row->IsMaxLevel())
-        slot.EnableArtifactEssenceCount(slot.itemCount *
+        slot.EnableArtifactEssenceCount(slot.itemCount() *
                                         BalanceFormulas::GetArtifactEssenceValue(row->GetRare()));
 }
 
@@ -108,7 +108,7 @@ engine::Routine UIPanelMainPotentialSummon::RevealPage(std::vector<std::pair<int
         Reveal(*m_slotSingle);
     } else {
         for (const auto& [id, count] : page) {
-            ArtifactGachaSlot* slot = GetObjectOfMemPool(slotPool, shownSlots, m_slotMulti);
+            UISlotWeapon* slot = GetObjectOfMemPool(slotPool, shownSlots, m_slotMulti);
             if (!slot) break;
             slot->GetNode()->SetName(engine::Format("{0:D3}", id));
             slot->InitializeWithGachaOfArtifact(id, count);
@@ -117,8 +117,8 @@ engine::Routine UIPanelMainPotentialSummon::RevealPage(std::vector<std::pair<int
         if (m_table) m_table->Reposition();
         co_await engine::WaitSeconds{kFirstRevealDelay};
         for (size_t i = 0; i < shownSlots.size(); ++i) {
-            ArtifactGachaSlot* slot = shownSlots[i];
-            const int grade = GradeOf(slot->itemIdnr);
+            UISlotWeapon* slot = shownSlots[i];
+            const int grade = GradeOf(slot->GetWeaponId());
             PlayGradeEffect(grade, GetNode(), GetNode()->InverseTransformPoint(slot->GetNode()->Position()),
                             {1, 1, 1});
             PlaySound(grade >= 3 ? "Summon01" : "Summon00");

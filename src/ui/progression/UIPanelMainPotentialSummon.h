@@ -11,7 +11,7 @@
 #include "platform/engine/Handle.h"
 #include "ui/frame/UIPanelBasic.h"
 
-class ArtifactGachaSlot;
+class UISlotWeapon;
 namespace widgets {
 class Table;
 }
@@ -25,15 +25,15 @@ class UIPanelMainPotentialSummon : public UIPanelBasic {
 
     // ---- screen data ----
     std::array<engine::Node*, 2> m_objType{};
-    ArtifactGachaSlot* m_slotSingle = nullptr;
-    ArtifactGachaSlot* m_slotMulti = nullptr;
+    UISlotWeapon* m_slotSingle = nullptr;
+    UISlotWeapon* m_slotMulti = nullptr;
     widgets::Table* m_table = nullptr;
     engine::Node* m_objCloseTab = nullptr;
 
     // ---- state ----
     std::vector<std::pair<int, int>> pendingItems;
-    std::vector<ArtifactGachaSlot*> shownSlots;
-    std::vector<ArtifactGachaSlot*> slotPool;
+    std::vector<UISlotWeapon*> shownSlots;
+    std::vector<UISlotWeapon*> slotPool;
     std::vector<engine::Handle<engine::Node>> effects;
 
     UIPanelMainPotentialSummon() = default;
@@ -58,6 +58,6 @@ class UIPanelMainPotentialSummon : public UIPanelBasic {
     void ResetSlots();
     void HideEffects();
     // The essence count replaces the copies of an artifact at its maximum.
-    static void Reveal(ArtifactGachaSlot& slot);
+    static void Reveal(UISlotWeapon& slot);
     engine::Node* PlayGradeEffect(int grade, engine::Node* parent, engine::Vec3 local, engine::Vec3 scale);
 };

@@ -27,6 +27,7 @@
 namespace {
 
 constexpr int kFinished = 100;
+constexpr std::string_view kBattleScene = "GamePlay";
 constexpr int kLobbyTab = 1;
 constexpr int kWeaponTab = 0;
 constexpr int kPotentialFrontTab = 2;
@@ -86,6 +87,12 @@ int IconOf(TutorialStep step) {
 
 GameBasic* Scene() {
     return GameBasic::Instance();
+}
+
+// The battle start is pointed at only in a build that has the battle to start.
+bool BattleSceneBuilt() {
+    GameBasic* scene = Scene();
+    return scene && scene->GetWorld().HasScene(kBattleScene);
 }
 
 bool InLobby() {
@@ -288,7 +295,7 @@ void UIPanelTutorial::StartStep() {
     const bool lobbyTab = InLobby() && OnLobbyTab();
     switch (StoredProgress()) {
         case 0:
-            if (InLobby())
+            if (InLobby() && BattleSceneBuilt())
                 if (UIPanelMainLobby* lobby = Lobby())
                     PointAt(TutorialStep::BattleStart, lobby->GetButtonStartBattle(), true);
             break;

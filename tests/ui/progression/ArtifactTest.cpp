@@ -9,10 +9,10 @@
 #include "platform/engine/Random.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Sprite.h"
-#include "ui/progression/ArtifactGachaSlot.h"
 #include "ui/progression/UIPanelMainPotential.h"
 #include "ui/progression/UIPanelMainPotentialContent.h"
 #include "ui/progression/UIPanelMainPotentialSummon.h"
+#include "ui/progression/UISlotWeapon.h"
 
 namespace tz::test {
 namespace {
@@ -109,7 +109,7 @@ TEST_F(ArtifactTest, TenSummonsAreCountedByIdAndALongRevealTurnsPages) {
     int entries = 0, counted = 0;
     for (size_t i = 0; i < ArtifactTable::GetInstance().Rows().size(); ++i)
         if (Copies(static_cast<int>(i)) > 0) ++entries;
-    for (ArtifactGachaSlot* slot : reveal->shownSlots) counted += slot->itemCount;
+    for (UISlotWeapon* slot : reveal->shownSlots) counted += slot->itemCount();
     ASSERT_GE(entries, 2);
     EXPECT_TRUE(Shown(reveal->m_objType[1]));
     EXPECT_EQ(reveal->shownSlots.size(), static_cast<size_t>(entries));

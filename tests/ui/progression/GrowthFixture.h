@@ -11,6 +11,7 @@
 #include "core/define/GameDefine.h"
 #include "core/player/PlayerCounters.h"
 #include "core/save/SaveDataManager.h"
+#include "platform/engine/Resources.h"
 #include "platform/engine/Settings.h"
 #include "platform/widgets/UiSystem.h"
 #include "scenes/MainRoadFixture.h"
@@ -22,6 +23,7 @@
 #include "ui/frame/UIPanelMainLobby.h"
 #include "ui/progression/GrowthScreens.h"
 #include "ui/progression/UIPanelRollbook.h"
+#include "ui/progression/UIPanelTutorial.h"
 
 namespace tz::test {
 
@@ -51,6 +53,12 @@ class GrowthFixture : public MainRoadFixture {
         FrameLink::Install(&link);
         GameDefine::Define::get();
         SetTutorialProgress(100);
+    }
+
+    void TearDown() override {
+        // The screens stay registered for the whole program; other suites' lobbies open no overlay.
+        engine::Resources::GlobalPrefabs().erase(std::string(UIPanelTutorial::kScreenPath));
+        MainRoadFixture::TearDown();
     }
 
     static void SetTutorialProgress(int value) { engine::StoredSettings::Global().SetInt("Ad", value); }

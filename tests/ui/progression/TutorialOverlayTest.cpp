@@ -97,6 +97,12 @@ TEST_F(TutorialOverlayTest, AFinishedPlayerGetsNoOverlay) {
 
 TEST_F(TutorialOverlayTest, ANewPlayerIsPointedAtTheBattleStartAndOnlyTheCopyTakesTouches) {
     SetTutorialProgress(0);
+    // Without a battle to start the first step waits.
+    EnterLobby();
+    H().StepSeconds(1.0f);
+    ASSERT_NE(Overlay(), nullptr);
+    EXPECT_EQ(Overlay()->isRunningTutorial(), TutorialStep::None);
+    World().RegisterScene("GamePlay", [](engine::Scene&, engine::World&) {});
     EnterLobby();
     ASSERT_NE(Overlay(), nullptr);
     H().Step(2);
