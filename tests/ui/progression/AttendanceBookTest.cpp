@@ -76,6 +76,7 @@ TEST_F(AttendanceBookTest, TenDaysTakeTheCycleOnceADayAndDayNineOpensABox) {
         EXPECT_TRUE(UIPanelRollbook::isGetedReward());
         if (index == UIPanelRollbook::kSummonDay) {
             EXPECT_EQ(link.received.size(), shown) << "the box screen shows the summon";
+            EXPECT_TRUE(GameBasic::Instance()->isPanelEnable("PanelMainShopOpenBox"));
             // A weapon box of kind 1 at the box level: its gold comes with the bonus, its copies are saved.
             EXPECT_GT(PlayerCounters::GetGold(), goldBefore);
             EXPECT_NE(SaveDataManager::GetInstance().LoadText("E7"), "");

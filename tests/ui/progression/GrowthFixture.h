@@ -43,13 +43,7 @@ class GrowthFixture : public MainRoadFixture {
     void SetUp() override {
         MainRoadFixture::SetUp();
         RegisterGrowthScreens();
-        World().GetResources().RegisterPrefab("Panel/PanelMainShopGetItems", [](engine::World&) {
-            auto root = BuildScreenRoot("PanelMainShopGetItems", "UI", 30);
-            auto* screen = root->AddComponent<UIPanelBasic>();
-            screen->m_btnExit =
-                BuildButton(*root, "BtnExit", "Common_Close", {100, 100}, 3, {430, 800, 0}).node;
-            return root;
-        });
+        RegisterShopResources();
         FrameLink::Install(&link);
         GameDefine::Define::get();
         SetTutorialProgress(100);

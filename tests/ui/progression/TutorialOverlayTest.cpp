@@ -9,10 +9,14 @@
 #include "platform/widgets/EventListener.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/LocalText.h"
+#include "shop/UIPanelMainShopGetItems.h"
+#include "ui/progression/ProgressionScreens.h"
 #include "ui/progression/TutorialScreenLink.h"
 #include "ui/progression/UIPanelMainPotential.h"
 #include "ui/progression/UIPanelMainPotentialContent.h"
 #include "ui/progression/UIPanelMainPotentialSummon.h"
+#include "ui/progression/UIPanelMainWeaponInfo.h"
+#include "ui/progression/UIPanelSummonWeapon.h"
 #include "ui/progression/UIPanelTutorial.h"
 
 namespace tz::test {
@@ -206,6 +210,46 @@ TEST_F(TutorialOverlayTest, TheArtifactScriptSummonsAndObtainsTheFirstArtifact) 
     // The next opening finishes the tutorial.
     UIPanelTutorial::OpenTutorial();
     EXPECT_EQ(TutorialProgress(), 100);
+}
+
+TEST_F(TutorialOverlayTest, TheWeaponBoxScriptOpensABoxAndUpgradesTheFirstWeapon) {
+    RegisterProgressionScreens();
+    SetTutorialProgress(30);
+    PlayerCounters::SetStageProgress(3);
+    PlayerCounters::SetGold(100000);
+    PlayerCounters::weaponPieces.SetAt(0, 100);
+    EnterLobby();
+    ASSERT_TRUE(WaitForPopup(2));
+    EXPECT_EQ(Overlay()->isRunningTutorial(), TutorialStep::WeaponBox);
+    EXPECT_EQ(PlayerCounters::GetSummonStones(), 35) << "enough stones for one box";
+    ASSERT_TRUE(Click(Overlay()->m_btnPopupNext[2]));
+    ASSERT_TRUE(PressCopy());  // the lobby's summon button
+    ASSERT_TRUE(PressCopy());  // open the box
+    auto* received = Screen<UIPanelMainShopGetItems>("PanelMainShopGetItems");
+    ASSERT_TRUE(H().StepUntil([&] {
+        received = Screen<UIPanelMainShopGetItems>("PanelMainShopGetItems");
+        return received && Shown(received->GetNode()) && received->CanClose();
+    }));
+    EXPECT_EQ(Overlay()->GetCopy(), nullptr) << "the finger waits for the box's contents to be closed";
+    ASSERT_TRUE(Click(received->m_btnExit));
+    ASSERT_TRUE(PressCopy());  // close the summon screen
+    ASSERT_TRUE(PressCopy());  // the weapon tab
+    EXPECT_EQ(UIPanelMainFore::get()->GetCurrentTab(), 0);
+    ASSERT_TRUE(PressCopy());  // weapon slot 0
+    auto* info = Screen<UIPanelMainWeaponInfo>("PanelMainWeaponInfo");
+    ASSERT_NE(info, nullptr);
+    ASSERT_TRUE(Shown(info->GetNode()));
+    // The upgrade stays pointed at until the first weapon is above level 2.
+    while (PlayerCounters::weaponLevels.GetAt(0) <= 2) {
+        const int level = PlayerCounters::weaponLevels.GetAt(0);
+        ASSERT_TRUE(PressCopy());
+        ASSERT_EQ(PlayerCounters::weaponLevels.GetAt(0), level + 1);
+    }
+    ASSERT_TRUE(H().StepUntil(
+        [&] { return Overlay()->GetTarget() == info->GetButtonExit() && Overlay()->GetCopy(); }, 60));
+    ASSERT_TRUE(Click(Overlay()->GetCopy()));
+    EXPECT_EQ(TutorialProgress(), 40);
+    EXPECT_FALSE(Shown(info->GetNode()));
 }
 
 // A ready screen with its two buttons and a block count the test sets.
