@@ -68,6 +68,14 @@ void UIPanelMission::Show() {
     ToggleButton::Initialize(m_btnTabs, tabIndex);
     RepaintWindow();
     UIPanelBasic::Show();
+    // A hidden screen runs no routine: the scroll of a first opening starts once it is shown.
+    StartScroll();
+}
+
+void UIPanelMission::StartScroll() {
+    if (m_scrollIndex < 0 || !m_scrollKeeper || !GetNode()->ActiveInHierarchy()) return;
+    StartRoutine(ScrollLater(m_scrollKeeper, m_scrollIndex));
+    m_scrollIndex = -1;
 }
 
 void UIPanelMission::RepaintWindow() {
@@ -99,8 +107,9 @@ void UIPanelMission::BuildList(bool daily) {
     }
     grid->Reposition();
     if (keeper) keeper->Initialize(static_cast<int>(cells.size()));
-    if (claimable >= 0 && keeper && GetNode()->ActiveInHierarchy())
-        StartRoutine(ScrollLater(keeper, claimable));
+    m_scrollKeeper = keeper;
+    m_scrollIndex = claimable;
+    StartScroll();
 }
 
 engine::Routine UIPanelMission::ScrollLater(ScrollViewPosition* keeper, int index) {

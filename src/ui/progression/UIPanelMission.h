@@ -57,5 +57,10 @@ class UIPanelMission : public UIPanelBasic {
 
   private:
     void BuildList(bool daily);
+    void StartScroll();
     engine::Routine ScrollLater(ScrollViewPosition* keeper, int index);
+
+    // The list and row to scroll to once the screen is shown; -1 for none.
+    ScrollViewPosition* m_scrollKeeper = nullptr;
+    int m_scrollIndex = -1;
 };

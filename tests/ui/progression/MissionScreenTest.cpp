@@ -10,9 +10,12 @@
 #include "core/tables/DailyQuestTable.h"
 #include "core/tables/MissionBook.h"
 #include "platform/engine/TextFormat.h"
+#include "platform/widgets/Grid.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/LocalText.h"
+#include "platform/widgets/ScrollView.h"
 #include "platform/widgets/Sprite.h"
+#include "ui/frame/ScrollViewPosition.h"
 #include "ui/progression/UIPanelMission.h"
 #include "ui/progression/UIPanelMissionContent.h"
 
@@ -63,6 +66,13 @@ TEST_F(MissionScreenTest, ADailyQuestPaysTheBonusGoldOnceWhileTheLabelShowsTheBa
     UIPanelMission* screen = Open();
     ASSERT_NE(screen, nullptr);
     ASSERT_EQ(screen->dailyCells.size(), DailyQuestTable::GetInstance().Rows().size());
+    // The list scrolls to the first row with a reward waiting (1301, the second) 0.1 s after opening.
+    engine::Node* view = screen->m_scrollViewOfDaily->GetScrollView()->GetNode();
+    const float start = view->LocalPosition().y;
+    H().StepSeconds(0.05f);
+    EXPECT_FLOAT_EQ(view->LocalPosition().y, start);
+    H().StepSeconds(0.1f);
+    EXPECT_FLOAT_EQ(view->LocalPosition().y - start, screen->m_gridDaily->cellHeight);
     EXPECT_TRUE(Shown(screen->m_noticDailyQuest));
 
     UIPanelMissionContent* taken = RowOf(screen->dailyCells, 1300);
