@@ -213,6 +213,8 @@ engine::Routine AutoPlayer::Script() {
     PrintScreenOnTop();
     PrintFrontBar();
     PrintLobbyTab();
+    co_await ShopChapter();
+    if (m_failed) co_return;
     co_await PlayProgression();
     if (m_failed) co_return;
     co_await PlayGoals();

@@ -48,6 +48,8 @@ class AutoPlayer : public engine::Component {
     void PrintFrontBar();
     void PrintLobbyTab();
     void PrintScreenOnTop();
+    // The shop tab: the free daily item and one gem pack (AutoPlayerShop.cpp).
+    engine::Routine ShopChapter();
     // The progression chapter (AutoPlayerProgression.cpp).
     engine::Routine PlayProgression();
     engine::Routine PlayGoals();

@@ -126,6 +126,22 @@ engine::Routine AutoPlayer::PlayProgression() {
     PlayerCounters::SetStageProgress(std::max(PlayerCounters::GetStageProgress(), kStageReached));
     PlayerCounters::SetSummonStones(PlayerCounters::GetSummonStones() + kStonesEarned);
     SaveDataManager::GetInstance().SaveFields({"D4", "A2"});
+    // Screens an earlier chapter left over the lobby go first: rewards still to be closed, a save upload's
+    // loading screen.
+    for (int screens = 0; screens < 4; ++screens) {
+        co_await WaitFor(
+            [] {
+                GameBasic* scene = GameBasic::Instance();
+                auto* received = Screen<UIPanelMainShopGetItems>();
+                return scene && (scene->GetEnableFrontPanelName() == "PanelMainFore" ||
+                                 (received && Shown(received->GetNode()) && received->CanClose()));
+            },
+            "the lobby to come to the front");
+        if (m_failed) co_return;
+        if (GameBasic::Instance()->GetEnableFrontPanelName() == "PanelMainFore") break;
+        co_await Tap(Screen<UIPanelMainShopGetItems>()->m_btnExit, "close received items");
+        if (m_failed) co_return;
+    }
 
     // The weapon tab, then back to the lobby, which now shows the summon and quick-battle buttons.
     co_await Tap(Tab(0), "tab Weapon");
@@ -171,6 +187,10 @@ engine::Routine AutoPlayer::PlayProgression() {
     if (m_failed) co_return;
     Print(WeaponInfoLine());
     UIPanelMainWeaponInfo* info = Screen<UIPanelMainWeaponInfo>();
+    if (!info || !Shown(info->GetNode())) {
+        Fail("no weapon information");
+        co_return;
+    }
     if (GameDefine::Define::isButtonEnable(info->m_btnUpgrade)) {
         co_await Tap(info->m_btnUpgrade, "upgrade");
         if (m_failed) co_return;
@@ -181,24 +201,35 @@ engine::Routine AutoPlayer::PlayProgression() {
     co_await Tap(info->m_btnExit, "close weapon information");
     if (m_failed) co_return;
 
-    const WeaponInfo* rare = WeaponCatalog::Instance().GetWeaponInfo(2300);
-    if (rare && PlayerCounters::weaponLevels.GetAt(rare->index) > 0) {
-        co_await Tap(WeaponCell(2300)->GetNode(), "weapon 2300");
+    // An owned weapon outside the deck, the rare one first.
+    UISlotWeapon* spare = nullptr;
+    for (UISlotWeapon* cell : Screen<UIPanelMainWeapon>()->weaponCells)
+        if (cell->level > 0 && !WeaponCatalog::Instance().IsEquipped(cell->GetWeaponId()) &&
+            (!spare || cell->GetWeaponId() == 2300))
+            spare = cell;
+    if (spare) {
+        co_await Tap(spare->GetNode(), "weapon " + std::to_string(spare->GetWeaponId()));
         if (m_failed) co_return;
         Print(WeaponInfoLine());
         co_await Tap(Screen<UIPanelMainWeaponInfo>()->m_btnUse, "equip");
         if (m_failed) co_return;
         UIPanelMainWeaponChange* change = Screen<UIPanelMainWeaponChange>();
-        int offered = -1;
-        for (int i = 0; i < UIPanelMainWeaponChange::kDeckSize; ++i)
-            if (Shown(change->m_objArrowUp[static_cast<size_t>(i)])) offered = offered < 0 ? i : offered;
-        Print(fmt::format("deck slot choice: deck {} holds {}; slot {} is offered",
-                          PlayerCounters::deckIndex + 1, Deck(), offered + 1));
-        co_await Tap(change->m_slotWeapon[static_cast<size_t>(std::max(offered, 0))]->GetNode(), "deck slot");
+        if (!change || !Shown(change->GetNode())) {
+            Fail("no deck slot choice");
+            co_return;
+        }
+        int offered = 0;
+        for (int i = UIPanelMainWeaponChange::kDeckSize - 1; i >= 0; --i)
+            if (Shown(change->m_objArrowUp[static_cast<size_t>(i)])) offered = i;
+        int offers = 0;
+        for (engine::Node* arrow : change->m_objArrowUp) offers += Shown(arrow);
+        Print(fmt::format("deck slot choice: deck {} holds {}; {} slot(s) offered, the first is slot {}",
+                          PlayerCounters::deckIndex + 1, Deck(), offers, offered + 1));
+        co_await Tap(change->m_slotWeapon[static_cast<size_t>(offered)]->GetNode(), "deck slot");
         if (m_failed) co_return;
         Print(fmt::format("deck {} now holds {}", PlayerCounters::deckIndex + 1, Deck()));
     } else {
-        Print("weapon tab: the boxes gave no weapon to equip");
+        Print("weapon tab: every owned weapon is in the deck");
     }
     co_await Tap(Tab(1), "tab Lobby");
     if (m_failed) co_return;
@@ -250,6 +281,11 @@ engine::Routine AutoPlayer::PlayProgression() {
                       Text(quick->m_strSummonStone), Text(quick->m_strCoin),
                       Text(quick->m_strRemainCountOfStamina), Text(quick->m_strCostOfStamina),
                       Text(quick->m_strRemainCountOfVideo)));
+    if (!GameDefine::Define::isButtonEnable(quick->m_btnStaminaStart)) {
+        Print("quick battle: no stamina claim left for now");
+        co_await Tap(quick->m_btnExit, "close quick battle");
+        co_return;
+    }
     co_await Tap(quick->m_btnStaminaStart, "quick battle for stamina");
     if (m_failed) co_return;
     co_await WaitFor(

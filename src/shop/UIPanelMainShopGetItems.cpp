@@ -40,10 +40,6 @@ void UIPanelMainShopGetItems::OnCloned(const engine::CloneMap& map) {
     RemapComponent(map, m_table);
 }
 
-void UIPanelMainShopGetItems::OnCreate() {
-    UIPanelBasic::OnCreate();
-}
-
 void UIPanelMainShopGetItems::OnEnable() {
     HideEffects();
 }

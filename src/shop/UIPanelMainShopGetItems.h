@@ -47,7 +47,6 @@ class UIPanelMainShopGetItems : public UIPanelBasic {
     bool CanClose() const;
 
   protected:
-    void OnCreate() override;
     void OnEnable() override;
     void OnCloned(const engine::CloneMap& map) override;
 

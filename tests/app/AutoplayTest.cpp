@@ -114,12 +114,22 @@ TEST_F(Autoplay, OfflineTheFirstRunSignsInAsAGuestAndTheNextRepeatsIt) {
         EXPECT_TRUE(Has(run.out, c.signIn)) << run.out;
         EXPECT_TRUE(Has(run.out, "loading 75%")) << run.out;
         EXPECT_TRUE(Has(run.out, "scene GameLobby, screen on top: PanelMainFore")) << run.out;
+        EXPECT_TRUE(Has(run.out, "tab Shop")) << run.out;
+        EXPECT_TRUE(Has(run.out, "free item taken: sold out yes")) << run.out;
+        EXPECT_TRUE(Has(run.out, "done: reached the lobby and looked at its tabs")) << run.out;
+        // The second run keeps what the first took in the shop and earned in the progression chapter.
+        if (c.run == std::string("second")) continue;
         EXPECT_TRUE(Has(run.out, "front bar: stamina 25/25 (refill full), gold 0, gems 0, tab Lobby"))
             << run.out;
-        EXPECT_TRUE(Has(run.out, "tab Shop")) << run.out;
         EXPECT_TRUE(Has(run.out, "lobby tab: Mossy Outskirts | Stage 1 | Wave 1/3 | battle costs stamina x5"))
             << run.out;
-        EXPECT_TRUE(Has(run.out, "done: reached the lobby and looked at its tabs")) << run.out;
+        EXPECT_TRUE(Has(run.out, "received items: 1001x500 1002x0 2100x30")) << run.out;
+        EXPECT_TRUE(Has(run.out, "weapon boxes: Lv2 10/30 | level up 1 -> 2")) << run.out;
+        EXPECT_TRUE(Has(run.out, "weapon information: Dagger (Normal) level 2")) << run.out;
+        EXPECT_TRUE(Has(run.out, "deck 1 now holds 2300 2110 2120 2130 2140")) << run.out;
+        EXPECT_TRUE(Has(run.out, "stage list: stages 11 to 25, 11 selected")) << run.out;
+        EXPECT_TRUE(Has(run.out, "stamina screen: ")) << run.out;
+        EXPECT_TRUE(Has(run.out, "quick battle: ")) << run.out;
     }
 }
 
@@ -138,6 +148,8 @@ TEST_F(Autoplay, WithABackEndTheGuestAsksItsTimeAndConsent) {
     EXPECT_EQ(run.exitCode, 0) << run.out;
     EXPECT_TRUE(Has(run.out, "front bar: stamina 25/25 (refill full), gold 0, gems 0")) << run.out;
     EXPECT_TRUE(Has(run.out, "done: reached the lobby and looked at its tabs")) << run.out;
+    EXPECT_TRUE(Has(run.out, "received: 1002 x220")) << run.out;
+    EXPECT_TRUE(backend.LastRequest("purchaseProduct").has_value());
     const auto consent = backend.LastRequest("getGDPRMessageNew");
     ASSERT_TRUE(consent.has_value());
     EXPECT_EQ(consent->method, "GET");

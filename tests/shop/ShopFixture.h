@@ -39,8 +39,13 @@ class ShopFixture : public MainRoadFixture {
         RegisterShopResources();
         FrameLink::Install(&link_);
         engine::SetNetworkReachability(engine::Reachability::LocalArea);
+        BeforeLobby();
         StartWorld();
     }
+    // Runs before the lobby loads (services, configuration).
+    virtual void BeforeLobby() {}
+    // Each frame also gives the network a moment of wall time.
+    virtual void AfterFrame() {}
 
     void TearDown() override {
         FrameLink::Install(nullptr);
@@ -73,6 +78,7 @@ class ShopFixture : public MainRoadFixture {
             clock_.Advance(
                 std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<float>(dt)));
             World().Step(dt);
+            AfterFrame();
         }
     }
     void StepSeconds(float seconds) { Step(static_cast<int>(seconds / Harness::kDt + 0.5f)); }

@@ -14,6 +14,7 @@
 #include "platform/widgets/LocalText.h"
 #include "platform/widgets/Sprite.h"
 #include "shop/AdvertManager.h"
+#include "shop/UIPanelBuyPackage.h"
 #include "shop/UIPanelMainShop.h"
 #include "shop/UIPanelMainShopBuyBox.h"
 #include "shop/UIPanelMainShopBuyProduct.h"
@@ -270,6 +271,30 @@ TEST_F(ShopScreenTest, TheDailyOffersStayLockedBeforeStageSix) {
         auto* popup = Scene()->FindPanel("PanelMainShopBuyProduct");
         EXPECT_EQ(popup && Shown(popup->GetNode()), stage >= 6) << "the lock takes the touch";
         if (popup) popup->OnOut(false);
+    }
+}
+
+TEST_F(ShopScreenTest, ThePackageMarksFollowTheFlagsAndTheStage) {
+    struct Case {
+        int stage;
+        int small, large;
+        bool soldOut, locked;
+    };
+    const Case cases[] = {{20, 0, 0, false, true},
+                          {21, 0, 0, false, false},
+                          {9, 100, 0, true, true},
+                          {9, 0, 100, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "stage " << c.stage << " flags " << c.small << "/" << c.large);
+        PlayerCounters::SetStageProgress(c.stage);
+        PlayerCounters::packagePurchases.SetAt(0, c.small);
+        PlayerCounters::packagePurchases.SetAt(1, c.large);
+        auto* screen = Scene()->GetPanel<UIPanelBuyPackage>();
+        ASSERT_NE(screen, nullptr);
+        screen->Show();
+        EXPECT_EQ(Shown(screen->m_soldoutPackageEpic), c.soldOut);
+        EXPECT_EQ(Shown(screen->m_lockedPackageLegend), c.locked);
+        screen->OnOut(false);
     }
 }
 

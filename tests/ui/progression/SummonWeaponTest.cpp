@@ -73,6 +73,11 @@ TEST_F(SummonWeaponTest, TheNumberOfBoxesFollowsTheStones) {
                   "[FFFFFF]" + std::to_string(c.stones) + "/[0000FF]" + std::to_string(35 * c.max));
         EXPECT_FALSE(Disabled(screen->m_btnOpenBox));
     }
+    // The box levels open over the screen.
+    ASSERT_TRUE(Click(screen->m_btnDetail));
+    EXPECT_TRUE(GameBasic::Instance()->isPanelEnable("PanelSummonWeaponInfo"));
+    ASSERT_TRUE(Click(GameBasic::Instance()->FindPanel("PanelSummonWeaponInfo")->m_btnExit));
+
     // The stored count comes back on the next show, or what the stones allow.
     ASSERT_TRUE(Click(screen->m_btnExit));
     PlayerCounters::SetSummonStones(80);

@@ -244,5 +244,30 @@ TEST_F(WeaponScreensTest, AWeaponOfANewKindMayReplaceAnySlot) {
     EXPECT_EQ(PlayerCounters::deckSlots.GetAt(3), 2150);
 }
 
+TEST_F(WeaponScreensTest, TheLobbysDeckShowsWeaponCellsAndResultsRevealWeaponsOnly) {
+    // The lobby tab's five slots take the weapon cell's light look.
+    UIPanelMainLobby* lobby = Lobby();
+    ASSERT_NE(lobby, nullptr);
+    Own(2130, 4, 0);
+    lobby->RepaintWindow();
+    auto* slot = lobby->m_slotWeapon[3]->GetComponent<UISlotWeapon>();
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(slot->m_portrait->spriteName, "2130");
+    EXPECT_EQ(TextOf(slot->m_strLv), "4");
+
+    // A reward result: gold shows at once, a weapon stays face down until revealed.
+    UISlotWeapon* cell = OpenWeaponTab()->GetSlotContent(0);
+    cell->InitializeWithGachaOfWeapon(1001, 500);
+    EXPECT_EQ(cell->m_portrait->spriteName, "1001");
+    EXPECT_EQ(TextOf(cell->m_strLv), "x500");
+    cell->InitializeWithGachaOfWeapon(2310, 3);
+    EXPECT_EQ(cell->m_portrait->spriteName, "0000");
+    EXPECT_EQ(TextOf(cell->m_strLv), "");
+    cell->EnableGachaWindow();
+    EXPECT_EQ(cell->m_portrait->spriteName, "2310");
+    EXPECT_EQ(TextOf(cell->m_strLv), "x3");
+    EXPECT_EQ(cell->itemCount(), 3);
+}
+
 }  // namespace
 }  // namespace tz::test
