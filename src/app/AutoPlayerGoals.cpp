@@ -115,16 +115,21 @@ engine::Routine AutoPlayer::PlayGoals() {
     if (m_failed) co_return;
     UIPanelRollbook* book = Find<UIPanelRollbook>();
     const int day = UIPanelRollbook::DayIndex();
-    Print(fmt::format("attendance: day {} open, {}", day + 1, Text(book->m_strRefreshTime)));
-    co_await Tap(book->m_btnReward[static_cast<size_t>(day)], fmt::format("day {}", day + 1));
-    if (m_failed) co_return;
-    co_await WaitFor(&ReceivedReady, "the day's reward");
-    if (m_failed) co_return;
-    Print(ReceivedLine());
-    co_await Tap(Find<UIPanelMainShopGetItems>()->m_btnExit, "close received items");
-    if (m_failed) co_return;
-    Print(fmt::format("attendance: {} rewards taken, {}", PlayerCounters::attendance.GetAt(1),
-                      Text(book->m_strRefreshTime)));
+    Print(fmt::format("attendance: day {} {}, {}", day + 1,
+                      UIPanelRollbook::isGetedReward() ? "waits" : "open", Text(book->m_strRefreshTime)));
+    if (UIPanelRollbook::isGetedReward()) {
+        Print("attendance: today's reward is taken");
+    } else {
+        co_await Tap(book->m_btnReward[static_cast<size_t>(day)], fmt::format("day {}", day + 1));
+        if (m_failed) co_return;
+        co_await WaitFor(&ReceivedReady, "the day's reward");
+        if (m_failed) co_return;
+        Print(ReceivedLine());
+        co_await Tap(Find<UIPanelMainShopGetItems>()->m_btnExit, "close received items");
+        if (m_failed) co_return;
+        Print(fmt::format("attendance: {} rewards taken, {}", PlayerCounters::attendance.GetAt(1),
+                          Text(book->m_strRefreshTime)));
+    }
     co_await Tap(book->m_btnExit, "close attendance");
     if (m_failed) co_return;
 
