@@ -219,6 +219,8 @@ engine::Routine AutoPlayer::Script() {
     if (m_failed) co_return;
     co_await PlayProgression();
     if (m_failed) co_return;
+    co_await PlayGoals();
+    if (m_failed) co_return;
     co_await AccountChapter();
     if (m_failed) co_return;
     Print("done: reached the lobby and looked at its tabs");

@@ -55,6 +55,8 @@ class AutoPlayer : public engine::Component {
     // The consent question of a fresh start; the options, mailbox and language (AutoPlayerAccount.cpp).
     engine::Routine AccountConsentChapter();
     engine::Routine AccountChapter();
+    // Attendance, a stage reward, a quest or mission, a potential (AutoPlayerGoals.cpp).
+    engine::Routine PlayGoals();
 
     std::FILE* m_out = nullptr;
     bool m_done = false;

@@ -19,6 +19,7 @@
 #include "platform/window/Window.h"
 #include "scenes/GameScenes.h"
 #include "shop/ShopResources.h"
+#include "ui/progression/GrowthScreens.h"
 #include "ui/progression/ProgressionScreens.h"
 #include "ui/account/AccountScreens.h"
 
@@ -59,6 +60,7 @@ void RegisterGameScenes(engine::World& world) {
     RegisterShopResources();
     RegisterProgressionScreens();
     RegisterAccountScreens();
+    RegisterGrowthScreens();
 }
 
 bool SetUpWorld(engine::World& world, const AppOptions& options) {

@@ -3,6 +3,8 @@
 #include "shop/ShopLink.h"
 #include "ui/progression/ProgressionLink.h"
 #include "ui/account/UIPanelPolicy.h"
+#include "ui/progression/UIPanelRollbook.h"
+#include "ui/progression/UIPanelTutorial.h"
 
 void GameFrameLink::InstallGameLink() {
     static GameFrameLink link;
@@ -47,4 +49,16 @@ void GameFrameLink::ShowQuickBattle(UIPanelBasic& screen, int count) {
 
 void GameFrameLink::InitializeWeaponSlot(engine::Node& slot, int weaponId) {
     progression::InitializeLobbyWeaponSlot(slot, weaponId);
+}
+
+void GameFrameLink::OpenTutorial() {
+    UIPanelTutorial::OpenTutorial();
+}
+
+bool GameFrameLink::isGetedReward() const {
+    return UIPanelRollbook::isGetedReward();
+}
+
+int GameFrameLink::GetRunningTutorialStep() const {
+    return static_cast<int>(UIPanelTutorial::RunningTutorial());
 }

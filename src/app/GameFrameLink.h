@@ -23,4 +23,7 @@ class GameFrameLink : public FrameLink {
     // ---- progression ----
     void ShowQuickBattle(UIPanelBasic& screen, int count) override;
     void InitializeWeaponSlot(engine::Node& slot, int weaponId) override;
+    void OpenTutorial() override;
+    bool isGetedReward() const override;
+    int GetRunningTutorialStep() const override;
 };

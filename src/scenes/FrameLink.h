@@ -42,6 +42,9 @@ class FrameLink {
     virtual void OpenTutorial();
     // Whether today's attendance reward was taken (the last claim lies on the current game day).
     virtual bool isGetedReward() const;
+    // The tutorial step running now (0 none, 10, 20, ... 100); the ready screen asks for two blocks in
+    // step 20. The default runs none.
+    virtual int GetRunningTutorialStep() const { return 0; }
     // The quick-battle screen with its number of battles; the default only shows it.
     virtual void ShowQuickBattle(UIPanelBasic& screen, int count);
     // The received-items screen with item id -> count; the default only shows it.

@@ -351,6 +351,12 @@ void World::DestroySceneContents(Scene& s) {
 
 // ---- scenes ----
 
+bool World::HasScene(std::string_view name) const {
+    for (const auto& [n, b] : sceneBuilders_)
+        if (n == name) return true;
+    return false;
+}
+
 void World::RegisterScene(std::string name, SceneBuilder builder) {
     for (auto& [n, b] : sceneBuilders_)
         if (n == name) {

@@ -108,6 +108,7 @@ class World {
 
     // Scenes.
     void RegisterScene(std::string name, SceneBuilder builder);
+    bool HasScene(std::string_view name) const;
     void SetBuildList(std::vector<std::string> names);
     const std::vector<std::string>& BuildList() const { return buildList_; }
     // The change happens at the end of the frame; the last request of a frame wins.
