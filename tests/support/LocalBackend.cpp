@@ -119,9 +119,8 @@ bool LocalBackend::Start() {
         server_.reset();
         return false;
     }
-    // One request per connection unless asked: libcurl retries a request whose kept connection dies
-    // before any reply, which would hide an injected reset. Kept connections idle for a second at
-    // most, so that Stop() never waits longer for them.
+    // Connections are kept as a real server keeps them, idle for a second at most, so that Stop()
+    // never waits longer for them.
     server_->set_keep_alive_max_count(keepConnections_ ? 100 : 1);
     server_->set_keep_alive_timeout(1);
     server_->set_read_timeout(2);

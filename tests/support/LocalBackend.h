@@ -38,8 +38,7 @@ class LocalBackend {
     enum class Failure {
         Http500,  // status 500 with a short text
         Http404,
-        // The connection is closed without any reply. With KeepConnections, libcurl retries once on
-        // a fresh connection, so inject it for two requests there.
+        // The connection is closed without any reply.
         Reset,
         NoAnswer,       // held until ReleaseHeld() (then answered normally) or Stop() (then reset)
         MalformedBody,  // status 200, a body that is neither JSON nor Base64
@@ -67,7 +66,7 @@ class LocalBackend {
     LocalBackend(const LocalBackend&) = delete;
     LocalBackend& operator=(const LocalBackend&) = delete;
 
-    // Before Start: let clients reuse connections (off by default, see Failure::Reset).
+    // Before Start: whether clients may reuse connections. On by default, as with a real server.
     void KeepConnections(bool keep);
     // Makes the certificates, binds 127.0.0.1:0 and starts serving. False (logged) on failure.
     bool Start();
@@ -138,7 +137,7 @@ class LocalBackend {
     std::unique_ptr<httplib::SSLServer> server_;
     std::thread thread_;
     int port_ = -1;
-    bool keepConnections_ = false;
+    bool keepConnections_ = true;
     std::string tempDir_;
     std::string caFile_;
 

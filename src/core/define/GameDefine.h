@@ -382,7 +382,8 @@ class Define : public engine::Component {
     static void SubmitAchievement(std::string_view achievementId);
     static void ShowAchievementUI();
     static void ShowLeaderboardUI();
-    // The game's cache folder: the configuration value "dataPath", else "<temp>/tzorvanimelka".
+    // The game's cache folder: the configuration value "dataPath", else "files" in the stored settings'
+    // folder (the player's own, never a shared temporary folder).
     static std::string dataPath();
     // Files named after an address use its last path component reduced to a safe base name inside
     // dataPath. Headless pictures carry no pixels: the file is a blank PNG of the picture's size.

@@ -158,6 +158,25 @@ TEST_F(WebRequestTest, FailuresAreReportedInPollWithStatusAndText) {
         << "the client recovers";
 }
 
+// The server keeps connections; one it resets must not bring the same POST a second time.
+TEST_F(WebRequestTest, APostWhoseConnectionIsResetReachesTheServerOnceAndFails) {
+    engine::WebClient client;
+    client.SetCaFile(backend_->CaFile());
+    const std::pair<const char*, const char*> posts[] = {
+        {"getCurrentServerTime", R"({"playerId":"p"})"},
+        {"dataLoad", R"({"playerId":"p"})"},
+        {"dataSave", R"({"playerId":"p","data":"x"})"},
+    };
+    for (const auto& [function, body] : posts) {
+        SCOPED_TRACE(function);
+        ASSERT_TRUE(Call(client, function, body).Ok());  // leaves a connection the server keeps
+        backend_->ClearRequests();
+        backend_->FailNext(1, LocalBackend::Failure::Reset);
+        EXPECT_FALSE(Call(client, function, body).Ok());
+        EXPECT_EQ(backend_->RequestCount(), 1u);
+    }
+}
+
 TEST_F(WebRequestTest, CancelledRequestNeverCallsBackAndProgressIsReadableWhileRunning) {
     engine::WebClient client;
     client.SetCaFile(backend_->CaFile());
