@@ -1,5 +1,6 @@
 #include "online/ServerRequestClient.h"
 
+#include <cctype>
 #include <exception>
 #include <nlohmann/json.hpp>
 
@@ -33,6 +34,15 @@ void CallHandler(const ServerResponseHandler& handler, bool success, int code, c
     } catch (const std::exception& e) {
         engine::LogError("back end: a reply handler failed: {}", e.what());
     }
+}
+
+// Saves, purchases and mail claims travel only over verified TLS.
+bool IsHttpsAddress(std::string_view url) {
+    constexpr std::string_view kScheme = "https://";
+    if (url.size() <= kScheme.size()) return false;
+    for (size_t i = 0; i < kScheme.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(url[i])) != kScheme[i]) return false;
+    return true;
 }
 
 }  // namespace
@@ -186,6 +196,8 @@ void ServerRequestClient::SendCurrent() {
         else
             failure = "The request could not be encrypted";
     }
+    const std::string url = BuildFunctionUrl(function);
+    if (failure.empty() && !IsHttpsAddress(url)) failure = "The back-end address is not https";
     WWWManager* manager = failure.empty() ? WWWManager::Instance() : nullptr;
     if (failure.empty() && !manager) failure = "No web request manager";
     if (!failure.empty()) {
@@ -201,7 +213,7 @@ void ServerRequestClient::SendCurrent() {
     form.SetHeader("Content-Type", std::string(kContentType));
     form.AddField(kFormField, text);
     const uint64_t generation = g_generation;
-    manager->LoadWWWAsync(BuildFunctionUrl(function), true, [generation](WebRequestJob& job) {
+    manager->LoadWWWAsync(url, true, [generation](WebRequestJob& job) {
         auto& client = Slot();
         if (client && generation == g_generation) client->OnWebResponse(job);
     });
