@@ -13,15 +13,15 @@
 #include <vector>
 
 #include "app/Game.h"
-#include "core/tables/ArtifactTable.h"
-#include "core/tables/DailyQuestTable.h"
 #include "core/define/GameDefine.h"
-#include "core/tables/MissionBook.h"
-#include "core/save/OnlineLink.h"
 #include "core/player/PlayerCounters.h"
 #include "core/player/PlayerValues.h"
-#include "core/tables/PotentialTable.h"
+#include "core/save/OnlineLink.h"
 #include "core/save/SaveDataManager.h"
+#include "core/tables/ArtifactTable.h"
+#include "core/tables/DailyQuestTable.h"
+#include "core/tables/MissionBook.h"
+#include "core/tables/PotentialTable.h"
 #include "core/tables/StageTable.h"
 #include "core/tables/TableText.h"
 #include "core/tables/WeaponCatalog.h"
@@ -86,6 +86,8 @@ struct Flow {
     std::optional<testsupport::LocalBackend::Failure> consentFailure;
     bool serverSave = false;  // the back end holds a save of the account
     bool dataLoadFails = false;
+    bool dataLoadSlowFails = false;  // held until the start-up bar has filled, then failed
+    int64_t localGold = 0;           // progress of the device's own
     // ---- what happens ----
     bool choiceOffered = false;  // the guest and game-account buttons, then the player taps guest
     bool reachesLobby = true;
@@ -202,6 +204,24 @@ TEST_F(StartUpFlows, FromTheChangeSceneToTheLobbyOrToWhereTheStartUpStops) {
          .dataLoadFails = true,
          .logins = 1,
          .dataLoads = 1},
+        {.name = "a device with progress of its own keeps it and loads no server save",
+         .online = true,
+         .storedKind = 2,
+         .consentAnswered = true,
+         .account = Account::SignedIn,
+         .serverSave = true,
+         .localGold = 77,
+         .logins = 1,
+         .gold = 77},
+        {.name = "a server save that fails slowly, after the bar has filled, is asked for once",
+         .online = true,
+         .storedKind = 2,
+         .consentAnswered = true,
+         .account = Account::SignedIn,
+         .serverSave = true,
+         .dataLoadSlowFails = true,
+         .logins = 1,
+         .dataLoads = 1},
         {.name = "a failed game-account sign-in ends in the quit message",
          .online = true,
          .storedKind = 2,
@@ -232,6 +252,7 @@ TEST_F(StartUpFlows, FromTheChangeSceneToTheLobbyOrToWhereTheStartUpStops) {
             if (f.serverSave) backend_->SetSave(kPlayer, save);
             if (f.dataLoadFails)
                 backend_->FailFunction("dataLoad", testsupport::LocalBackend::Failure::Http500);
+            if (f.dataLoadSlowFails) backend_->FailFunction("dataLoad", Failure::NoAnswer);
         }
         harness_ = std::make_unique<Harness>();
         engine::World& world = harness_->World();
@@ -239,6 +260,11 @@ TEST_F(StartUpFlows, FromTheChangeSceneToTheLobbyOrToWhereTheStartUpStops) {
         auto& settings = engine::StoredSettings::Global();
         if (f.storedKind) settings.SetInt("Ae", *f.storedKind);
         if (f.consentAnswered) settings.SetInt("isProvision", 1);
+        if (f.localGold) {
+            PlayerCounters::SetGold(f.localGold);
+            SaveDataManager::GetInstance().SaveAllFields();
+            PlayerCounters::ResetStatics();  // the start-up reads it back from the store
+        }
         if (f.account != Account::None) {
             services::LocalAccountOptions account;
             account.playerId = kPlayer;
@@ -253,6 +279,12 @@ TEST_F(StartUpFlows, FromTheChangeSceneToTheLobbyOrToWhereTheStartUpStops) {
             UIPanelMainFore* fore = UIPanelMainFore::get();
             return fore && fore->GetNode()->ActiveInHierarchy() && !AutoFade::Fading();
         };
+        if (f.dataLoadSlowFails) {
+            ASSERT_TRUE(
+                StepUntil([&] { return backend_->HeldCount() == 1 && logo() && logo()->Progress() >= 1; }));
+            StepUntil([] { return false; }, 1);
+            backend_->ReleaseHeldWith(Failure::Http500);
+        }
         if (f.choiceOffered) {
             // Offline nothing is waited for: the choice comes as soon as the scene is up.
             ASSERT_TRUE(StepUntil([&] { return logo() && logo()->m_btnLoginWithGuest->ActiveInHierarchy(); },

@@ -242,6 +242,16 @@ void LocalBackend::ClearFailures() {
 void LocalBackend::ReleaseHeld() {
     {
         std::lock_guard lock(mutex_);
+        releasedWith_.reset();
+        ++releaseGeneration_;
+    }
+    held_.notify_all();
+}
+
+void LocalBackend::ReleaseHeldWith(Failure failure) {
+    {
+        std::lock_guard lock(mutex_);
+        releasedWith_ = failure == Failure::NoAnswer ? std::nullopt : std::optional<Failure>(failure);
         ++releaseGeneration_;
     }
     held_.notify_all();
@@ -369,7 +379,7 @@ void LocalBackend::Handle(const httplib::Request& req, httplib::Response& res, s
             ResetConnection(port_, req.remote_port);
             return;
         }
-        rec.failure.reset();
+        rec.failure = releasedWith_;
     }
 
     if (rec.failure) {

@@ -91,6 +91,8 @@ class LocalBackend {
     void ClearFailures();
     // Lets every held request go on to its normal answer.
     void ReleaseHeld();
+    // Lets every held request go on to `failure` instead (a slow failure).
+    void ReleaseHeldWith(Failure failure);
     int HeldCount() const;
 
     // ---- What arrived ----
@@ -146,6 +148,7 @@ class LocalBackend {
     bool stopping_ = false;
     std::uint64_t releaseGeneration_ = 0;
     int heldCount_ = 0;
+    std::optional<Failure> releasedWith_;
 
     std::vector<Recorded> requests_;
     std::map<std::string, std::deque<Scripted>> queued_;
