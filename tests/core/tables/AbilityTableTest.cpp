@@ -3,9 +3,9 @@
 
 #include <stdexcept>
 
-#include "core/player/CollectionDataAccess.h"
-#include "core/tables/AbilityTable.h"
 #include "core/tables/TableFixture.h"
+#include "core/tables/AbilityTable.h"
+#include "core/player/CollectionDataAccess.h"
 #include "core/tables/TableText.h"
 #include "core/tables/WeaponCatalog.h"
 

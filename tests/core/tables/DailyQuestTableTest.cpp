@@ -3,8 +3,8 @@
 
 #include <stdexcept>
 
-#include "core/tables/DailyQuestTable.h"
 #include "core/tables/TableFixture.h"
+#include "core/tables/DailyQuestTable.h"
 #include "core/tables/TableText.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <set>
 #include <sstream>
 
-#include "core/tables/PotentialTable.h"
 #include "core/tables/ShippedTablesFixture.h"
+#include "core/tables/PotentialTable.h"
 #include "core/tables/StageTable.h"
 #include "core/tables/StaticTables.h"
 #include "core/tables/TableText.h"
@@ -17,6 +17,7 @@
 #include "platform/engine/World.h"
 
 namespace {
+
 
 // The Id fields of another table's rows, or nothing when that table is not shipped (yet).
 std::optional<std::set<int>> IdsOf(const char* resource) {
@@ -33,8 +34,8 @@ class ShippedWeaponStageTables : public tz::test::ShippedTables {
   protected:
     void SetUp() override {
         OpenShipped({"Data/WeaponTable", "Data/UpgradeGoldCSV", "Data/StageTable", "Data/StageReward",
-                     "Data/WeaponBoxInfo", "Data/WeaponSummon01", "Data/WeaponSummon02",
-                     "Data/WeaponSummon03", "Data/PotentialTable", "Data/PotentialGoldCSV"});
+                     "Data/WeaponBoxInfo", "Data/WeaponSummon01", "Data/WeaponSummon02", "Data/WeaponSummon03",
+                     "Data/PotentialTable", "Data/PotentialGoldCSV"});
     }
 };
 

@@ -5,8 +5,8 @@
 
 #include <chrono>
 
-#include "core/tables/MailboxData.h"
 #include "core/tables/TableFixture.h"
+#include "core/tables/MailboxData.h"
 #include "platform/engine/Clock.h"
 
 namespace {

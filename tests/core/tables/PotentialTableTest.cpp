@@ -3,8 +3,8 @@
 
 #include <stdexcept>
 
-#include "core/player/CollectionDataAccess.h"
 #include "core/tables/EncryptedTableRoot.h"
+#include "core/player/CollectionDataAccess.h"
 #include "core/tables/PotentialTable.h"
 #include "core/tables/TableText.h"
 

@@ -3,8 +3,8 @@
 
 #include <stdexcept>
 
-#include "core/tables/PurchaseTable.h"
 #include "core/tables/TableFixture.h"
+#include "core/tables/PurchaseTable.h"
 #include "core/tables/TableText.h"
 
 namespace {

@@ -87,8 +87,7 @@ TEST(ParseUtil, NumbersDictionariesAndLists) {
     EXPECT_FLOAT_EQ(ParseUtil::GetFloat(std::string_view("1.5")), 1.5f);
     EXPECT_EQ(ParseUtil::GetFloat(std::string_view("1,5")), 0.0f);
 
-    auto dict =
-        nlohmann::json::parse(R"({"a":7,"s":"8","b":true,"f":1.7e12,"bad":"x","huge":99222221698999999999})");
+    auto dict = nlohmann::json::parse(R"({"a":7,"s":"8","b":true,"f":1.7e12,"bad":"x","huge":99222221698999999999})");
     EXPECT_EQ(ParseUtil::GetInt(&dict, "a"), 7);
     EXPECT_EQ(ParseUtil::GetInt(&dict, "s"), 8);
     EXPECT_EQ(ParseUtil::GetInt(&dict, "bad"), 0);

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <set>
 
-#include "core/player/CollectionDataAccess.h"
-#include "core/player/PlayerDataAccess.h"
 #include "core/tables/EncryptedTableRoot.h"
+#include "core/player/CollectionDataAccess.h"
 #include "core/tables/MissionBook.h"
+#include "core/player/PlayerDataAccess.h"
 #include "core/tables/TableText.h"
 #include "core/tables/WeaponCatalog.h"
 #include "platform/engine/Random.h"
