@@ -147,4 +147,24 @@ TEST_F(Autoplay, WithABackEndTheGuestAsksItsTimeAndConsent) {
     EXPECT_TRUE(Has(time->json, R"("playerId":"guest")")) << time->json;
 }
 
+// The guest's time request hangs: the game gives up on it after its time-out and goes on to the lobby,
+// and so does the scripted player, which waits longer than that.
+TEST_F(Autoplay, AHangingRequestEndsInTheGamesRecoveryNotInTheScriptGivingUp) {
+    engine::Config config;
+    ASSERT_TRUE(config.LoadFile(TZ_TEST_SOURCE_DIR "/config/game.json"));
+    testsupport::LocalBackend backend(config);
+    ASSERT_TRUE(backend.Start());
+    backend.FailFunction("getCurrentServerTime", testsupport::LocalBackend::Failure::NoAnswer);
+    std::vector<std::string> args = Args();
+    for (const std::string& a :
+         {std::string("--backend"), backend.BaseUrl() + "/api", std::string("--ca-file"), backend.CaFile()})
+        args.push_back(a);
+
+    const GameRun run = RunGame(args);
+    ASSERT_FALSE(run.hung) << run.out;
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_TRUE(Has(run.out, "done: reached the lobby and looked at its tabs")) << run.out;
+    EXPECT_EQ(backend.HeldCount(), 1);
+}
+
 }  // namespace

@@ -5,6 +5,8 @@
 #include <stdlib.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -12,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/AutoPlayer.h"
 #include "app/Game.h"
 #include "core/define/GameDefine.h"
 #include "core/player/PlayerCounters.h"
@@ -345,6 +348,45 @@ TEST_F(StartUpFlows, FromTheChangeSceneToTheLobbyOrToWhereTheStartUpStops) {
         backend_.reset();
         ResetRun();
     }
+}
+
+// A start-up that ends in a message: the scripted player says it is stuck and what the message says.
+TEST_F(StartUpFlows, TheScriptedPlayerThatStopsPrintsTheMessageOnScreen) {
+    ASSERT_TRUE(engine::Config::Global().LoadFile(TZ_TEST_SOURCE_DIR "/config/game.json"));
+    engine::Config::Global().Set("dataPath", (folder_ / "cache").string());
+    AppOptions options;
+    options.resourceRoot = TZ_TEST_RESOURCE_ROOT;
+    options.configFile = TZ_TEST_SOURCE_DIR "/config/game.json";
+    options.settingsDir = (folder_ / "stuck").string();
+    backend_ = std::make_unique<testsupport::LocalBackend>(engine::Config::Global());
+    ASSERT_TRUE(backend_->Start());
+    options.backend = backend_->BaseUrl() + "/api/";
+    options.caFile = backend_->CaFile();
+    harness_ = std::make_unique<Harness>();
+    engine::World& world = harness_->World();
+    ASSERT_TRUE(SetUpWorld(world, options));
+    engine::StoredSettings::Global().SetInt("Ae", 2);
+    engine::StoredSettings::Global().SetInt("isProvision", 1);
+    services::LocalAccountOptions account;
+    account.playerId = kPlayer;
+    account.signInFailure = "The sign-in was cancelled.";
+    services::Get().SetGameAccount(std::make_unique<services::LocalGameAccount>(account));
+    ASSERT_TRUE(world.LoadSceneNow(world.BuildList().front()));
+
+    char* text = nullptr;
+    size_t size = 0;
+    std::FILE* out = open_memstream(&text, &size);
+    ASSERT_NE(out, nullptr);
+    AutoPlayer* player = AutoPlayer::Start(world, out);
+    ASSERT_TRUE(StepUntil([&] { return player->Done(); }, 2 * AutoPlayer::kWaitLimitSeconds));
+    std::fclose(out);
+    const std::string printed(text, size);
+    std::free(text);
+    EXPECT_FALSE(player->Succeeded());
+    EXPECT_NE(printed.find("stuck: "), std::string::npos) << printed;
+    EXPECT_NE(printed.find("message box: " + widgets::LocalText::GetText("eErrorCode_UknowFailed")),
+              std::string::npos)
+        << printed;
 }
 
 }  // namespace
