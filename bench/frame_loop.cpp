@@ -1,20 +1,26 @@
-// Per-frame cost of the engine loop: 1,000 objects with a frame step, and 200 active routines.
+// Per-frame cost of the engine loop: 1,000 objects with a frame step, 200 active routines, and the
+// game's lobby as a player leaves it open.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
+#include <filesystem>
 #include <new>
+#include <string>
 
+#include "app/Game.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Settings.h"
 #include "platform/engine/World.h"
 
 namespace {
-std::atomic<long> g_allocs{0};
-}
+// Allocations of the thread that steps the frames; the settings writer's own thread is not the frame's.
+thread_local long g_allocs = 0;
+}  // namespace
 
 // The counting allocator pairs malloc with free on purpose; GCC sees through the replacement and warns.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t n) {
-    g_allocs.fetch_add(1, std::memory_order_relaxed);
+    ++g_allocs;
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
@@ -77,5 +83,33 @@ void BM_FrameWith200Routines(benchmark::State& state) {
     RunFrames(state, world);
 }
 BENCHMARK(BM_FrameWith200Routines);
+
+// The lobby as the game sets it up, offline, after its first second: the front bar's and the lobby
+// tab's once-a-second refreshes included.
+void BM_WarmLobbyFrame(benchmark::State& state) {
+    std::string folder = (std::filesystem::temp_directory_path() / "tz-bench-lobby-XXXXXX").string();
+    if (!mkdtemp(folder.data())) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    engine::SetLogLevel(engine::LogLevel::Error);
+    tz::AppOptions options;
+    options.resourceRoot = TZ_TEST_RESOURCE_ROOT;
+    options.configFile = TZ_CONFIG_FILE;
+    options.settingsDir = folder;
+    {
+        engine::World world;
+        if (!tz::SetUpWorld(world, options) || !world.LoadSceneNow("GameLobby")) {
+            state.SkipWithError("the lobby did not load");
+            return;
+        }
+        world.StepFrames(180, 1.0f / 60);
+        RunFrames(state, world);
+    }
+    engine::StoredSettings::Global().Save();  // nothing left for the writer at exit
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+}
+BENCHMARK(BM_WarmLobbyFrame);
 
 }  // namespace
