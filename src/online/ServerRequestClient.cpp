@@ -36,15 +36,6 @@ void CallHandler(const ServerResponseHandler& handler, bool success, int code, c
     }
 }
 
-// Saves, purchases and mail claims travel only over verified TLS.
-bool IsHttpsAddress(std::string_view url) {
-    constexpr std::string_view kScheme = "https://";
-    if (url.size() <= kScheme.size()) return false;
-    for (size_t i = 0; i < kScheme.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(url[i])) != kScheme[i]) return false;
-    return true;
-}
-
 }  // namespace
 
 // ---- the instance ----
@@ -282,6 +273,14 @@ std::string ServerRequestClient::JoinUrl(std::string_view base, std::string_view
     url += '/';
     url += path;
     return url;
+}
+
+bool ServerRequestClient::IsHttpsAddress(std::string_view url) {
+    constexpr std::string_view kScheme = "https://";
+    if (url.size() <= kScheme.size()) return false;
+    for (size_t i = 0; i < kScheme.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(url[i])) != kScheme[i]) return false;
+    return true;
 }
 
 std::string ServerRequestClient::BuildFunctionUrl(ServerFunction function) const {

@@ -350,6 +350,18 @@ TEST_F(StartUpFlows, FromTheChangeSceneToTheLobbyOrToWhereTheStartUpStops) {
     }
 }
 
+TEST_F(StartUpFlows, ABackEndAddressThatIsNotHttpsStopsTheStart) {
+    AppOptions options;
+    options.resourceRoot = TZ_TEST_RESOURCE_ROOT;
+    options.configFile = TZ_TEST_SOURCE_DIR "/config/game.json";
+    options.settingsDir = (folder_ / "plain").string();
+    for (const char* backend : {"http://127.0.0.1:9/api/", "ftp://127.0.0.1/api/"}) {
+        options.backend = backend;
+        harness_ = std::make_unique<Harness>();
+        EXPECT_FALSE(SetUpWorld(harness_->World(), options)) << backend;
+    }
+}
+
 // A start-up that ends in a message: the scripted player says it is stuck and what the message says.
 TEST_F(StartUpFlows, TheScriptedPlayerThatStopsPrintsTheMessageOnScreen) {
     ASSERT_TRUE(engine::Config::Global().LoadFile(TZ_TEST_SOURCE_DIR "/config/game.json"));
