@@ -365,6 +365,7 @@ TEST_F(StartUpFlows, ABackEndAddressThatIsNotHttpsStopsTheStart) {
 // A start-up that ends in a message: the scripted player says it is stuck and what the message says.
 TEST_F(StartUpFlows, TheScriptedPlayerThatStopsPrintsTheMessageOnScreen) {
     ASSERT_TRUE(engine::Config::Global().LoadFile(TZ_TEST_SOURCE_DIR "/config/game.json"));
+    engine::Config::Global().Set("network", "");
     engine::Config::Global().Set("dataPath", (folder_ / "cache").string());
     AppOptions options;
     options.resourceRoot = TZ_TEST_RESOURCE_ROOT;
