@@ -147,8 +147,10 @@ TEST_F(WebRequestTest, FailuresAreReportedInPollWithStatusAndText) {
     client.SetCaFile(backend_->CaFile());
     for (const Case& c : cases) {
         backend_->FailNext(1, c.failure);
+        // Only the held request needs the short time-out; a loaded machine may take longer to connect.
+        const double timeout = c.failure == LocalBackend::Failure::NoAnswer ? 0.3 : 5.0;
         engine::WebResult r =
-            Call(client, "getCurrentServerTime", R"({"playerId":"guest"})", {.timeoutSeconds = 0.3});
+            Call(client, "getCurrentServerTime", R"({"playerId":"guest"})", {.timeoutSeconds = timeout});
         EXPECT_FALSE(r.Ok()) << static_cast<int>(c.failure);
         EXPECT_EQ(r.status, c.status) << r.error;
         EXPECT_NE(r.error.find(c.errorPart), std::string::npos) << r.error;
