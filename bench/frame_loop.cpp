@@ -59,11 +59,15 @@ void RunFrames(benchmark::State& state, engine::World& world) {
     world.StepFrames(3, 1.0f / 60);
     long before = g_allocs;
     long frames = 0;
+    long allocatingFrames = 0;  // a rare event (the lobby's five-minute analytics heartbeat) shows here
     for (auto _ : state) {
+        const long start = g_allocs;
         world.Step(1.0f / 60);
         ++frames;
+        if (g_allocs != start) ++allocatingFrames;
     }
     state.counters["allocs/frame"] = static_cast<double>(g_allocs - before) / static_cast<double>(frames);
+    state.counters["allocating frames"] = static_cast<double>(allocatingFrames);
 }
 
 void BM_FrameWith1000Objects(benchmark::State& state) {
