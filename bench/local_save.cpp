@@ -1,8 +1,10 @@
 // The local save of a well-played account: one save of all 32 counter keys (text form, AES, stored
-// setting), and the start-up load of all of them (decrypt, parse, collection bonus, player values).
+// setting), the start-up load of all of them (decrypt, parse, collection bonus, player values), and
+// the end of a frame that changed a setting.
 // Runs on the build's packed tables when they are there (build tz_resources), else on empty tables.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -12,6 +14,7 @@
 #include "core/save/SaveDataManager.h"
 #include "core/tables/BalanceFormulas.h"
 #include "platform/engine/Config.h"
+#include "platform/engine/Settings.h"
 #include "platform/engine/World.h"
 
 namespace {
@@ -73,5 +76,31 @@ void BM_LoadAllSaveData(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * SaveDataManager::kKeyCount);
 }
 BENCHMARK(BM_LoadAllSaveData);
+
+// What the end of a frame that changed a setting costs the frame: the hand-over to the writer (the
+// write, the syncs and the rename run on the writer's thread).
+void BM_FrameEndAfterASettingChanged(benchmark::State& state) {
+    std::string folder = (std::filesystem::temp_directory_path() / "tz-bench-flush-XXXXXX").string();
+    if (!mkdtemp(folder.data())) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    auto& settings = engine::StoredSettings::Global();
+    settings.Open(folder);
+    {
+        Stores stores;
+        SaveDataManager::GetInstance().SaveFields(SaveDataManager::kAllKeys);
+        settings.Save();
+        int value = 0;
+        for (auto _ : state) {
+            settings.SetInt("enablemusic", ++value);
+            settings.FlushIfDirty();
+        }
+        settings.Save();
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+}
+BENCHMARK(BM_FrameEndAfterASettingChanged);
 
 }  // namespace

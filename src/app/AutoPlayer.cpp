@@ -19,6 +19,7 @@
 #include "ui/frame/ToggleButton.h"
 #include "ui/frame/UIPanelMainFore.h"
 #include "ui/frame/UIPanelMainLobby.h"
+#include "ui/frame/UIPanelMessagebox.h"
 
 namespace {
 
@@ -44,6 +45,13 @@ GameLogo* Logo() {
 UIPanelMainLobby* LobbyTab() {
     GameBasic* scene = GameBasic::Instance();
     return scene ? dynamic_cast<UIPanelMainLobby*>(scene->FindPanel("PanelMainLobby")) : nullptr;
+}
+
+// The text of the message box the player is looking at; empty when none is up.
+std::string ShownMessage() {
+    GameBasic* scene = GameBasic::Instance();
+    auto* box = scene ? dynamic_cast<UIPanelMessagebox*>(scene->FindPanel("PanelMessagebox")) : nullptr;
+    return box && Shown(box->GetNode()) ? TextOf(box->m_strContent) : std::string();
 }
 
 // The lobby is ready for a player: its front bar is up and no scene change holds the clicks back.
@@ -75,6 +83,7 @@ void AutoPlayer::Print(std::string_view line) {
 
 void AutoPlayer::Fail(std::string_view why) {
     Print(fmt::format("stuck: {}", why));
+    if (const std::string message = ShownMessage(); !message.empty()) Print("message box: " + message);
     m_failed = true;
     m_done = true;
 }

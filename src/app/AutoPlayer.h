@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "online/ServerRequestClient.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Routine.h"
 
@@ -23,7 +24,8 @@ class World;
 class AutoPlayer : public engine::Component {
     TZ_COMPONENT(AutoPlayer)
   public:
-    static constexpr float kWaitLimitSeconds = 30;
+    // Past the back end's request time-out, so a request that hangs ends in the game's own recovery.
+    static constexpr float kWaitLimitSeconds = ServerRequestClient::kTimeoutSeconds + 15;
 
     AutoPlayer() = default;
     AutoPlayer(const AutoPlayer& o) : Component(o), m_out(o.m_out) {}

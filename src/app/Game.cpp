@@ -10,6 +10,7 @@
 #include "app/AutoPlayer.h"
 #include "app/GameFrameLink.h"
 #include "online/OnlineStartup.h"
+#include "online/ServerRequestClient.h"
 #include "platform/engine/Config.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
@@ -74,6 +75,13 @@ bool SetUpWorld(engine::World& world, const AppOptions& options) {
         config.Set("consentMessageAddress", WithoutTrailingSlash(options.backend) + "/getGDPRMessageNew");
     }
     if (!options.caFile.empty()) config.Set("caFile", options.caFile);
+    for (const char* key : {"baseAddress", "consentMessageAddress"}) {
+        const std::string address = config.Get(key);
+        if (!address.empty() && !ServerRequestClient::IsHttpsAddress(address)) {
+            engine::LogError("the back-end address {} must start with https://", key);
+            return false;
+        }
+    }
     // Without a back end the game plays offline: every request then fails at once instead of waiting.
     if (config.Get("baseAddress").empty() && config.Get("network").empty()) config.Set("network", "none");
     // The game rules seed their generator from the clock unless a seed is configured.

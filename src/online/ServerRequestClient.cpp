@@ -1,5 +1,6 @@
 #include "online/ServerRequestClient.h"
 
+#include <cctype>
 #include <exception>
 #include <nlohmann/json.hpp>
 
@@ -186,6 +187,8 @@ void ServerRequestClient::SendCurrent() {
         else
             failure = "The request could not be encrypted";
     }
+    const std::string url = BuildFunctionUrl(function);
+    if (failure.empty() && !IsHttpsAddress(url)) failure = "The back-end address is not https";
     WWWManager* manager = failure.empty() ? WWWManager::Instance() : nullptr;
     if (failure.empty() && !manager) failure = "No web request manager";
     if (!failure.empty()) {
@@ -201,7 +204,7 @@ void ServerRequestClient::SendCurrent() {
     form.SetHeader("Content-Type", std::string(kContentType));
     form.AddField(kFormField, text);
     const uint64_t generation = g_generation;
-    manager->LoadWWWAsync(BuildFunctionUrl(function), true, [generation](WebRequestJob& job) {
+    manager->LoadWWWAsync(url, true, [generation](WebRequestJob& job) {
         auto& client = Slot();
         if (client && generation == g_generation) client->OnWebResponse(job);
     });
@@ -270,6 +273,14 @@ std::string ServerRequestClient::JoinUrl(std::string_view base, std::string_view
     url += '/';
     url += path;
     return url;
+}
+
+bool ServerRequestClient::IsHttpsAddress(std::string_view url) {
+    constexpr std::string_view kScheme = "https://";
+    if (url.size() <= kScheme.size()) return false;
+    for (size_t i = 0; i < kScheme.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(url[i])) != kScheme[i]) return false;
+    return true;
 }
 
 std::string ServerRequestClient::BuildFunctionUrl(ServerFunction function) const {

@@ -97,6 +97,8 @@ class ServerRequestClient {
 
     std::string BuildFunctionUrl(ServerFunction function) const;
     static std::string JoinUrl(std::string_view base, std::string_view path);
+    // Saves, purchases and mail claims travel only over verified TLS: "https://" in any case, then more.
+    static bool IsHttpsAddress(std::string_view url);
     PayloadMode ModeOf(ServerFunction function) const;
     const std::string& PathOf(ServerFunction function) const;
     // The parameters as a JSON object text, members in insertion order.

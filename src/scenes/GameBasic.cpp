@@ -116,6 +116,8 @@ void GameBasic::OnCreate() {
 }
 
 void GameBasic::OnDestroy() {
+    if (m_raisedNetworking) AutoFade::isNetworking = false;
+    m_raisedNetworking = false;
     m_panels.clear();
     m_hasRegistry = false;
     if (s_current == this) s_current = nullptr;
@@ -278,7 +280,10 @@ UIPanelMessagebox* GameBasic::ShowMessageboxWithAppQuit(std::string_view text) {
     GameDefine::Define::isPause = true;
     UIPanelMessagebox* box = ShowOneButtonMessagebox(
         text, [] { GameDefine::AndroidPluginUtil::QuitApp(); }, [] {});
-    if (box) box->DisableBackgroundExit(true);
+    if (box) {
+        box->DisableBackgroundExit(true);
+        box->DisableBackKeyExit();
+    }
     return box;
 }
 
@@ -303,6 +308,7 @@ int GameBasic::StopLoadingBarWithMessage(std::string_view text) {
 UIPanelLoading* GameBasic::ShowLoadingBar(bool show, float delay) {
     if (!show && !isPanelEnable("PanelLoading")) {
         AutoFade::isNetworking = false;
+        m_raisedNetworking = false;
         return nullptr;
     }
     auto* loading = GetPanel<UIPanelLoading>("PanelLoading", nullptr);
@@ -312,6 +318,7 @@ UIPanelLoading* GameBasic::ShowLoadingBar(bool show, float delay) {
     else
         loading->OnOut(false);
     AutoFade::isNetworking = show;
+    m_raisedNetworking = show;
     return loading;
 }
 
@@ -367,6 +374,10 @@ void GameBasic::HandleBackKey() {
     if (!world.GetInput().GetKeyUp(engine::Key::Escape)) return;
     if (widgets::UiInput::Of(world).Hook()) return;
     if (isPanelEnable("PanelLoading")) return;
+    // A message that leaves only quitting keeps the back key from closing or replacing it.
+    if (auto* box = dynamic_cast<UIPanelMessagebox*>(FindPanel("PanelMessagebox"));
+        box && IsShown(*box) && box->m_isBackKeyExitDisabled)
+        return;
 
     UIPanelBasic* top = nullptr;
     int maxDepth = 0;

@@ -313,6 +313,8 @@ class GameBasic : public engine::Component {
     // The screen registry in insertion order; gone once the controller is destroyed.
     std::vector<std::pair<std::string, engine::Handle<UIPanelBasic>>> m_panels;
     bool m_hasRegistry = true;
+    // This scene's loading bar set AutoFade::isNetworking; it is cleared when the scene goes.
+    bool m_raisedNetworking = false;
 };
 
 template <class T>

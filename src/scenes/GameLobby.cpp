@@ -4,9 +4,9 @@
 
 #include "core/define/AudioManager.h"
 #include "core/define/GameDefine.h"
-#include "core/save/OnlineLink.h"
 #include "core/player/PlayerCounters.h"
 #include "core/player/PlayerValues.h"
+#include "core/save/OnlineLink.h"
 #include "core/save/SaveDataManager.h"
 #include "core/tables/WeaponCatalog.h"
 #include "platform/engine/Camera.h"
@@ -111,7 +111,10 @@ void GameLobby::SendSaveDataToServer() {
         ShowLoadingBar(false, 0);
         return;
     }
-    const std::string save = SaveDataManager::GetInstance().BuildSaveJson();
+    SendSaveDataToServer(SaveDataManager::GetInstance().BuildSaveJson());
+}
+
+void GameLobby::SendSaveDataToServer(const std::string& save) {
     if (save.size() <= kShortestSave) {
         // Nothing is sent, so no reply will hide the bar shown for it.
         ShowLoadingBar(false, 0);

@@ -32,6 +32,7 @@ class GameLobby : public GameBasic {
     // Builds the whole save and sends it to the back end (nothing offline or when there is nothing to
     // send; the loading bar is hidden in both cases).
     void SendSaveDataToServer();
+    void SendSaveDataToServer(const std::string& save);
     // Hands out a cash product of the purchase table; with fromStore 1 the store order is confirmed and
     // the save uploaded next frame. An id outside the table is logged and ignored.
     void PurchaseCashProduct(int productId, const std::string& orderId, int fromStore);

@@ -186,4 +186,21 @@ TEST_F(Autoplay, AFreshStartAnswersTheConsentScreenAndVisitsTheOptions) {
         EXPECT_TRUE(Has(run.out, line)) << line << "\n" << run.out;
 }
 
+// The guest's time request hangs: the game gives up on it after its time-out and goes on to the lobby,
+// and so does the scripted player, which waits longer than that.
+TEST_F(Autoplay, AHangingRequestEndsInTheGamesRecoveryNotInTheScriptGivingUp) {
+    engine::Config config;
+    ASSERT_TRUE(config.LoadFile(TZ_TEST_SOURCE_DIR "/config/game.json"));
+    testsupport::LocalBackend backend(config);
+    ASSERT_TRUE(backend.Start());
+    backend.FailFunction("getCurrentServerTime", testsupport::LocalBackend::Failure::NoAnswer);
+    const std::vector<std::string> args = ArgsWith(backend);
+
+    const GameRun run = RunGame(args);
+    ASSERT_FALSE(run.hung) << run.out;
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_TRUE(Has(run.out, "done: reached the lobby and looked at its tabs")) << run.out;
+    EXPECT_EQ(backend.HeldCount(), 1);
+}
+
 }  // namespace

@@ -5,6 +5,8 @@
 #include <stdlib.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -12,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/AutoPlayer.h"
 #include "app/Game.h"
 #include "core/define/GameDefine.h"
 #include "core/player/PlayerCounters.h"
@@ -86,6 +89,8 @@ struct Flow {
     std::optional<testsupport::LocalBackend::Failure> consentFailure;
     bool serverSave = false;  // the back end holds a save of the account
     bool dataLoadFails = false;
+    bool dataLoadSlowFails = false;  // held until the start-up bar has filled, then failed
+    int64_t localGold = 0;           // progress of the device's own
     // ---- what happens ----
     bool consentShown = false;   // the consent screen asks; the player confirms it as it stands
     bool choiceOffered = false;  // the guest and game-account buttons, then the player taps guest
@@ -202,6 +207,24 @@ TEST_F(StartUpFlows, FromTheChangeSceneToTheLobbyOrToWhereTheStartUpStops) {
          .dataLoadFails = true,
          .logins = 1,
          .dataLoads = 1},
+        {.name = "a device with progress of its own keeps it and loads no server save",
+         .online = true,
+         .storedKind = 2,
+         .consentAnswered = true,
+         .account = Account::SignedIn,
+         .serverSave = true,
+         .localGold = 77,
+         .logins = 1,
+         .gold = 77},
+        {.name = "a server save that fails slowly, after the bar has filled, is asked for once",
+         .online = true,
+         .storedKind = 2,
+         .consentAnswered = true,
+         .account = Account::SignedIn,
+         .serverSave = true,
+         .dataLoadSlowFails = true,
+         .logins = 1,
+         .dataLoads = 1},
         {.name = "a failed game-account sign-in ends in the quit message",
          .online = true,
          .storedKind = 2,
@@ -232,6 +255,7 @@ TEST_F(StartUpFlows, FromTheChangeSceneToTheLobbyOrToWhereTheStartUpStops) {
             if (f.serverSave) backend_->SetSave(kPlayer, save);
             if (f.dataLoadFails)
                 backend_->FailFunction("dataLoad", testsupport::LocalBackend::Failure::Http500);
+            if (f.dataLoadSlowFails) backend_->FailFunction("dataLoad", Failure::NoAnswer);
         }
         harness_ = std::make_unique<Harness>();
         engine::World& world = harness_->World();
@@ -239,6 +263,11 @@ TEST_F(StartUpFlows, FromTheChangeSceneToTheLobbyOrToWhereTheStartUpStops) {
         auto& settings = engine::StoredSettings::Global();
         if (f.storedKind) settings.SetInt("Ae", *f.storedKind);
         if (f.consentAnswered) settings.SetInt("isProvision", 1);
+        if (f.localGold) {
+            PlayerCounters::SetGold(f.localGold);
+            SaveDataManager::GetInstance().SaveAllFields();
+            PlayerCounters::ResetStatics();  // the start-up reads it back from the store
+        }
         if (f.account != Account::None) {
             services::LocalAccountOptions account;
             account.playerId = kPlayer;
@@ -263,6 +292,12 @@ TEST_F(StartUpFlows, FromTheChangeSceneToTheLobbyOrToWhereTheStartUpStops) {
                 },
                 20));
             ASSERT_TRUE(Click(*harness_, *consent->GetButtonExit()));
+        }
+        if (f.dataLoadSlowFails) {
+            ASSERT_TRUE(
+                StepUntil([&] { return backend_->HeldCount() == 1 && logo() && logo()->Progress() >= 1; }));
+            StepUntil([] { return false; }, 1);
+            backend_->ReleaseHeldWith(Failure::Http500);
         }
         if (f.choiceOffered) {
             // Offline nothing is waited for: the choice comes as soon as the scene is up.
@@ -324,6 +359,58 @@ TEST_F(StartUpFlows, FromTheChangeSceneToTheLobbyOrToWhereTheStartUpStops) {
         backend_.reset();
         ResetRun();
     }
+}
+
+TEST_F(StartUpFlows, ABackEndAddressThatIsNotHttpsStopsTheStart) {
+    AppOptions options;
+    options.resourceRoot = TZ_TEST_RESOURCE_ROOT;
+    options.configFile = TZ_TEST_SOURCE_DIR "/config/game.json";
+    options.settingsDir = (folder_ / "plain").string();
+    for (const char* backend : {"http://127.0.0.1:9/api/", "ftp://127.0.0.1/api/"}) {
+        options.backend = backend;
+        harness_ = std::make_unique<Harness>();
+        EXPECT_FALSE(SetUpWorld(harness_->World(), options)) << backend;
+    }
+}
+
+// A start-up that ends in a message: the scripted player says it is stuck and what the message says.
+TEST_F(StartUpFlows, TheScriptedPlayerThatStopsPrintsTheMessageOnScreen) {
+    ASSERT_TRUE(engine::Config::Global().LoadFile(TZ_TEST_SOURCE_DIR "/config/game.json"));
+    engine::Config::Global().Set("network", "");
+    engine::Config::Global().Set("dataPath", (folder_ / "cache").string());
+    AppOptions options;
+    options.resourceRoot = TZ_TEST_RESOURCE_ROOT;
+    options.configFile = TZ_TEST_SOURCE_DIR "/config/game.json";
+    options.settingsDir = (folder_ / "stuck").string();
+    backend_ = std::make_unique<testsupport::LocalBackend>(engine::Config::Global());
+    ASSERT_TRUE(backend_->Start());
+    options.backend = backend_->BaseUrl() + "/api/";
+    options.caFile = backend_->CaFile();
+    harness_ = std::make_unique<Harness>();
+    engine::World& world = harness_->World();
+    ASSERT_TRUE(SetUpWorld(world, options));
+    engine::StoredSettings::Global().SetInt("Ae", 2);
+    engine::StoredSettings::Global().SetInt("isProvision", 1);
+    services::LocalAccountOptions account;
+    account.playerId = kPlayer;
+    account.signInFailure = "The sign-in was cancelled.";
+    services::Get().SetGameAccount(std::make_unique<services::LocalGameAccount>(account));
+    ASSERT_TRUE(world.LoadSceneNow(world.BuildList().front()));
+
+    char* text = nullptr;
+    size_t size = 0;
+    std::FILE* out = open_memstream(&text, &size);
+    ASSERT_NE(out, nullptr);
+    AutoPlayer* player = AutoPlayer::Start(world, out);
+    ASSERT_TRUE(StepUntil([&] { return player->Done(); }, 2 * AutoPlayer::kWaitLimitSeconds));
+    std::fclose(out);
+    const std::string printed(text, size);
+    std::free(text);
+    EXPECT_FALSE(player->Succeeded());
+    EXPECT_NE(printed.find("stuck: "), std::string::npos) << printed;
+    EXPECT_NE(printed.find("message box: " + widgets::LocalText::GetText("eErrorCode_UknowFailed")),
+              std::string::npos)
+        << printed;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "OnlineFixture.h"
+#include "platform/engine/Settings.h"
 #include "platform/widgets/Texture.h"
 
 namespace tz::test {
@@ -145,6 +146,24 @@ TEST_F(GameDefineLinksTest, CacheFilesStayInsideTheDataFolder) {
         EXPECT_FALSE(Define::SaveTextFile(refused, "x")) << refused;
     }
     EXPECT_FALSE(fs::exists(folder.parent_path() / "outside.txt"));
+
+    // Links inside the folder are never followed, neither on the way nor in the file's place.
+    const fs::path outside = folder.parent_path() / "outside";
+    fs::create_directories(outside);
+    fs::create_directory_symlink(outside, folder / "linked");
+    fs::create_symlink(outside / "target.txt", folder / "s02.txt");
+    EXPECT_FALSE(Define::SaveTextFile("linked/s00.txt", "x"));
+    EXPECT_FALSE(Define::SaveTextFile("s02.txt", "x"));
+    EXPECT_TRUE(fs::is_empty(outside));
+    EXPECT_TRUE(Define::SaveTextFile("sub/s03.txt", "made"));
+
+    // Unconfigured, the folder is the player's own beside the settings, not a shared temporary one.
+    engine::Config::Global().Set("dataPath", "");
+    const fs::path fallback = Define::dataPath();
+    engine::Config::Global().Set("dataPath", folder.string());
+    const auto& settings = engine::StoredSettings::Global();
+    EXPECT_EQ(fallback.parent_path(), settings.IsOpen() ? settings.FilePath().parent_path()
+                                                        : engine::StoredSettings::DefaultFolder());
 
     EXPECT_EQ(Define::ParseJsonMessage(R"("{"a":1}")")["a"], 1);
     EXPECT_TRUE(Define::ParseJsonMessage("{oops").is_null());

@@ -240,6 +240,31 @@ TEST_F(ServerRequestClientTest, FunctionAddressesJoinWithOneSlash) {
     EXPECT_EQ(Client().ModeOf(ServerFunction::LoginTzorvanimelka), PayloadMode::Default);
 }
 
+TEST_F(ServerRequestClientTest, OnlyAnHttpsBackEndAddressIsUsed) {
+    const std::string hostAndPath = Backend().BaseUrl().substr(std::string("https://").size()) + "/api/";
+    struct Case {
+        std::string base;
+        bool sent;
+    };
+    const Case cases[] = {
+        {"http://" + hostAndPath, false}, {"HTTP://" + hostAndPath, false},
+        {"file:///tmp/", false},          {"", false},
+        {"HTTPS://" + hostAndPath, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.base);
+        Backend().ClearRequests();
+        Client().SetBaseUrl(c.base);
+        Outcome out;
+        Client().RequestServerTime("guest", Record(out));
+        ASSERT_TRUE(StepUntil([&] { return out.calls == 1; }));
+        EXPECT_EQ(out.success, c.sent) << out.text;
+        EXPECT_EQ(Backend().RequestCount(), c.sent ? 1u : 0u);
+        // Refused before anything goes out, not failed by the transport.
+        EXPECT_EQ(out.text == "The back-end address is not https", !c.sent) << out.text;
+    }
+}
+
 TEST_F(ServerRequestClientTest, DataSaveTravelsAsPlainJsonWithPackedData) {
     Outcome out;
     const std::string save = R"({"number":{"A0":5}})";

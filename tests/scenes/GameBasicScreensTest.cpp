@@ -140,6 +140,7 @@ TEST_F(Messages, ANewMessageReplacesTheOpenOneAndOneOpenedFromAHandlerStaysUp) {
 }
 
 TEST_F(Messages, NetworkErrorsShowTheirTextAndOnlyServerChecksLeaveNoWayButQuitting) {
+    RegisterScreen("PanelBase", 10, false);
     struct Case {
         int code;
         std::string text;
@@ -170,6 +171,14 @@ TEST_F(Messages, NetworkErrorsShowTheirTextAndOnlyServerChecksLeaveNoWayButQuitt
         H().Step(2);
         EXPECT_EQ(scene->isPanelEnable("PanelMessagebox"), c.quitOnly);
         if (c.quitOnly) {
+            // Nor does the back key close or replace it, alone or over another screen.
+            for (bool overScreen : {false, true}) {
+                if (overScreen) scene->GetPanel("PanelBase");
+                H().PressBack();
+                H().Step(2);
+                EXPECT_TRUE(scene->isPanelEnable("PanelMessagebox")) << overScreen;
+                EXPECT_EQ(TextOf(box->m_strContent), c.text) << overScreen;
+            }
             ASSERT_TRUE(Click(box->m_btnCenterOK));
             EXPECT_TRUE(World().QuitRequested());
             World().LoadSceneNow("TestScene");

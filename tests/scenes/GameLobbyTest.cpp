@@ -73,6 +73,9 @@ class GameLobbyTest : public MainRoadFixture {
   protected:
     void SetUp() override {
         MainRoadFixture::SetUp();
+        // The battle scene lives in a library above this one; a stand-in lets the lobby change to it.
+        if (!World().HasScene("GamePlay"))
+            World().RegisterScene("GamePlay", [](engine::Scene&, engine::World&) {});
         GameDefine::Define::get();
         EnterLobby();
     }
@@ -141,7 +144,7 @@ TEST_F(GameLobbyTest, TheBattleStartsWhenThereIsStaminaForTheStage) {
     struct Case {
         const char* name;
         int stamina;
-        int stage;  // stage 1 has 3 waves (cost 5), stage 35 has 12 (cost 10)
+        int stage;  // stages 1 to 29 have 3 to 10 waves (cost 5), 30 on 11 or more (cost 10)
         bool refillRunning;
         bool staminaScreenBuilt;
         int cost;
@@ -152,6 +155,8 @@ TEST_F(GameLobbyTest, TheBattleStartsWhenThereIsStaminaForTheStage) {
     const std::vector<Case> cases = {
         {"too little, no stamina screen yet", 3, 1, false, false, 5, false, false},
         {"full bar, short stage", 25, 1, false, false, 5, true, false},
+        {"ten waves are still a short stage", 5, 26, false, false, 5, true, false},
+        {"eleven waves make a long stage", 25, 30, false, false, 10, true, false},
         {"just enough for a long stage", 10, 35, false, false, 10, true, false},
         {"a refill already running keeps its start", 20, 1, true, false, 5, true, false},
         {"too little for a long stage", 4, 35, false, true, 10, false, true},
@@ -389,6 +394,20 @@ TEST_F(GameLobbyTest, ARequestedUploadSendsTheSaveOnceAndNeverLeavesTheBarUp) {
         EXPECT_FALSE(scene->isPanelEnable("PanelLoading"));
         auto* box = scene->GetPanel<UIPanelMessagebox>();
         EXPECT_EQ(TextOf(box->m_strContent), widgets::LocalText::GetText("eErrorCode_NotEnoughGem"));
+    }
+}
+
+TEST_F(GameLobbyTest, AnUploadWithNothingToSendHidesItsBar) {
+    SaveLink link;
+    OnlineLink::Install(&link);
+    for (const std::string& save : {std::string(), std::string("{\"a\":1}")}) {
+        SCOPED_TRACE(save);
+        GameBasic::Instance()->ShowLoadingBar(true, 0);
+        ASSERT_NE(GameLobby::get(), nullptr);
+        GameLobby::get()->SendSaveDataToServer(save);
+        EXPECT_TRUE(link.saves.empty());
+        EXPECT_FALSE(GameBasic::Instance()->isPanelEnable("PanelLoading"));
+        EXPECT_FALSE(AutoFade::isNetworking);
     }
 }
 

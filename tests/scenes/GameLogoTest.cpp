@@ -151,7 +151,7 @@ TEST_F(GameLogoTest, TheBarAndTheSignInWaitForEachOther) {
     }
     const float seconds = static_cast<float>(frames) * Harness::kDt;
     EXPECT_TRUE(ChangingTo("GameLobby"));
-    EXPECT_NEAR(seconds, 1 / GameLogo::kBarFillPerSecond, 0.05f);
+    EXPECT_NEAR(seconds, 1 / 0.33f, 0.05f);
 }
 
 TEST_F(GameLogoTest, AReplyAfterTheSceneIsGoneIsDropped) {

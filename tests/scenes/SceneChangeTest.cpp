@@ -2,6 +2,7 @@
 // the wait for a request's loading bar.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 #include "FrameFixture.h"
@@ -129,8 +130,37 @@ TEST_F(SceneChange, TheChangeWaitsForTheFadeOutAndOnceForARequestsLoadingBar) {
         EXPECT_TRUE(AutoFade::Fading());
         ASSERT_TRUE(H().StepUntil([] { return !AutoFade::Fading(); }));
         EXPECT_EQ(Scene()->messages, std::vector<std::string>{"did_fade_end"});
-        AutoFade::isNetworking = false;
+        // The bar belonged to the scene that left; the next change does not wait for it.
+        EXPECT_FALSE(AutoFade::isNetworking);
     }
+}
+
+std::vector<std::string> g_errors;
+
+TEST_F(SceneChange, AChangeToASceneTheBuildDoesNotHaveIsRefusedBeforeTheFade) {
+    const std::string start = Active();
+    const std::vector<std::function<void()>> requests = {
+        [] { AutoFade::LoadLevel("NoSuchScene", 0.1f, 0.1f, kBlack, false); },
+        [] { AutoFade::LoadSimpleLevel("NoSuchScene"); },
+        [] { AutoFade::LoadLevelFullScreenLoading("NoSuchScene"); },
+    };
+    for (const auto& request : requests) {
+        g_errors.clear();
+        engine::SetLogSink([](engine::LogLevel level, std::string_view text) {
+            if (level == engine::LogLevel::Error) g_errors.emplace_back(text);
+        });
+        request();
+        engine::SetLogSink(nullptr);
+        EXPECT_FALSE(AutoFade::Fading());
+        ASSERT_EQ(g_errors.size(), 1u);
+        EXPECT_NE(g_errors[0].find("NoSuchScene"), std::string::npos) << g_errors[0];
+        H().StepSeconds(2);
+        EXPECT_EQ(Active(), start);
+        EXPECT_EQ(AutoFade::Instance()->m_alpha, 0.0f);
+    }
+    // A known scene still comes.
+    AutoFade::LoadLevel("SceneA", 0.1f, 0.1f, kBlack, false);
+    EXPECT_GE(FramesUntilScene("SceneA"), 0);
 }
 
 TEST_F(SceneChange, TheOverlayAndTheSpinnerAreDrawnOnTheGuiLayer) {

@@ -119,9 +119,8 @@ bool LocalBackend::Start() {
         server_.reset();
         return false;
     }
-    // One request per connection unless asked: libcurl retries a request whose kept connection dies
-    // before any reply, which would hide an injected reset. Kept connections idle for a second at
-    // most, so that Stop() never waits longer for them.
+    // Connections are kept as a real server keeps them, idle for a second at most, so that Stop()
+    // never waits longer for them.
     server_->set_keep_alive_max_count(keepConnections_ ? 100 : 1);
     server_->set_keep_alive_timeout(1);
     server_->set_read_timeout(2);
@@ -243,6 +242,16 @@ void LocalBackend::ClearFailures() {
 void LocalBackend::ReleaseHeld() {
     {
         std::lock_guard lock(mutex_);
+        releasedWith_.reset();
+        ++releaseGeneration_;
+    }
+    held_.notify_all();
+}
+
+void LocalBackend::ReleaseHeldWith(Failure failure) {
+    {
+        std::lock_guard lock(mutex_);
+        releasedWith_ = failure == Failure::NoAnswer ? std::nullopt : std::optional<Failure>(failure);
         ++releaseGeneration_;
     }
     held_.notify_all();
@@ -370,7 +379,7 @@ void LocalBackend::Handle(const httplib::Request& req, httplib::Response& res, s
             ResetConnection(port_, req.remote_port);
             return;
         }
-        rec.failure.reset();
+        rec.failure = releasedWith_;
     }
 
     if (rec.failure) {

@@ -38,8 +38,7 @@ class LocalBackend {
     enum class Failure {
         Http500,  // status 500 with a short text
         Http404,
-        // The connection is closed without any reply. With KeepConnections, libcurl retries once on
-        // a fresh connection, so inject it for two requests there.
+        // The connection is closed without any reply.
         Reset,
         NoAnswer,       // held until ReleaseHeld() (then answered normally) or Stop() (then reset)
         MalformedBody,  // status 200, a body that is neither JSON nor Base64
@@ -67,7 +66,7 @@ class LocalBackend {
     LocalBackend(const LocalBackend&) = delete;
     LocalBackend& operator=(const LocalBackend&) = delete;
 
-    // Before Start: let clients reuse connections (off by default, see Failure::Reset).
+    // Before Start: whether clients may reuse connections. On by default, as with a real server.
     void KeepConnections(bool keep);
     // Makes the certificates, binds 127.0.0.1:0 and starts serving. False (logged) on failure.
     bool Start();
@@ -92,6 +91,8 @@ class LocalBackend {
     void ClearFailures();
     // Lets every held request go on to its normal answer.
     void ReleaseHeld();
+    // Lets every held request go on to `failure` instead (a slow failure).
+    void ReleaseHeldWith(Failure failure);
     int HeldCount() const;
 
     // ---- What arrived ----
@@ -138,7 +139,7 @@ class LocalBackend {
     std::unique_ptr<httplib::SSLServer> server_;
     std::thread thread_;
     int port_ = -1;
-    bool keepConnections_ = false;
+    bool keepConnections_ = true;
     std::string tempDir_;
     std::string caFile_;
 
@@ -147,6 +148,7 @@ class LocalBackend {
     bool stopping_ = false;
     std::uint64_t releaseGeneration_ = 0;
     int heldCount_ = 0;
+    std::optional<Failure> releasedWith_;
 
     std::vector<Recorded> requests_;
     std::map<std::string, std::deque<Scripted>> queued_;

@@ -203,8 +203,8 @@ class Define : public engine::Component {
     static std::string RunUnZip(std::string_view text);
     // Base64 of a 32-bit little-endian length and a bzip2 stream of the ASCII text (others become "?").
     static std::string GetCompressed(std::string_view text);
-    // Throws std::runtime_error on bad input, including a length prefix that is negative or larger
-    // than the stream can hold.
+    // The first n bytes of the stream, n being the length prefix. Throws std::runtime_error on bad
+    // input, including a length prefix that is negative or larger than the stream expands to.
     static std::string GetUnCompressed(std::string_view text);
     // XOR of every UTF-16 unit with the key's low 16 bits; applying it twice gives the text back.
     static std::string XOR_EncryptDecrypt(std::string_view text, uint32_t key);
@@ -382,7 +382,8 @@ class Define : public engine::Component {
     static void SubmitAchievement(std::string_view achievementId);
     static void ShowAchievementUI();
     static void ShowLeaderboardUI();
-    // The game's cache folder: the configuration value "dataPath", else "<temp>/tzorvanimelka".
+    // The game's cache folder: the configuration value "dataPath", else "files" in the stored settings'
+    // folder (the player's own, never a shared temporary folder).
     static std::string dataPath();
     // Files named after an address use its last path component reduced to a safe base name inside
     // dataPath. Headless pictures carry no pixels: the file is a blank PNG of the picture's size.

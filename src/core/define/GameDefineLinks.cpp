@@ -5,6 +5,7 @@
 // File names taken from outside (an address) are reduced to a safe base name inside that folder, and
 // text files are written only inside it.
 #include <openssl/rand.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <fmt/format.h>
@@ -20,6 +21,7 @@
 
 #include "core/define/GameDefine.h"
 #include "platform/engine/Config.h"
+#include "platform/engine/FileReplace.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Settings.h"
@@ -112,25 +114,19 @@ bool HasWebScheme(std::string_view url) {
     return url.find("http://") != std::string_view::npos || url.find("https://") != std::string_view::npos;
 }
 
-// Writes the bytes to a temporary file beside the target and renames it over the target.
-bool WriteFileReplacing(const fs::path& path, std::string_view bytes) {
-    std::error_code ec;
-    fs::create_directories(path.parent_path(), ec);
-    const fs::path temp = path.string() + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            fs::remove(temp, ec);
-            engine::LogWarning("file {} could not be written", path.filename().string());
-            return false;
-        }
+// Writes the bytes as the file `inside` (a path relative to the data folder), replacing it whole. No link
+// on the way down from the data folder is followed, and a link in the file's place is refused.
+bool WriteFileReplacing(const fs::path& inside, std::string_view bytes) {
+    const int folder = engine::OpenFolderNoLinks(Define::dataPath(), inside.parent_path(), true);
+    if (folder < 0) {
+        engine::LogWarning("file {} could not be written: its folder cannot be used",
+                           inside.filename().string());
+        return false;
     }
-    fs::rename(temp, path, ec);
-    if (ec) {
-        fs::remove(temp, ec);
-        engine::LogWarning("file {} could not be replaced", path.filename().string());
+    const std::string error = engine::ReplaceFileAt(folder, inside.filename().string(), bytes);
+    ::close(folder);
+    if (!error.empty()) {
+        engine::LogWarning("file {} could not be written: {}", inside.filename().string(), error);
         return false;
     }
     return true;
@@ -371,10 +367,12 @@ void Define::ShowLeaderboardUI() {
 std::string Define::dataPath() {
     std::string configured = engine::Config::Global().Get("dataPath");
     if (!configured.empty()) return configured;
-    std::error_code ec;
-    fs::path temp = fs::temp_directory_path(ec);
-    if (ec) temp = "/tmp";
-    return (temp / "tzorvanimelka").string();
+    // Beside the stored settings, in the player's own folder: a shared temporary folder would let
+    // anyone on the machine plant files or links there first.
+    const engine::StoredSettings& settings = Settings();
+    const fs::path folder =
+        settings.IsOpen() ? settings.FilePath().parent_path() : engine::StoredSettings::DefaultFolder();
+    return (folder / "files").string();
 }
 
 bool Define::SaveImageToLocal(std::string_view url, const widgets::Texture& texture) {
@@ -390,7 +388,7 @@ bool Define::SaveImageToLocal(std::string_view url, const widgets::Texture& text
                            texture.height);
         return false;
     }
-    return WriteFileReplacing(fs::path(dataPath()) / name, *png);
+    return WriteFileReplacing(name, *png);
 }
 
 bool Define::GetImageFromLocal(std::string_view url, std::shared_ptr<const widgets::Texture>& texture) {
@@ -421,8 +419,7 @@ engine::Routine Define::ScreenshotEncode(std::string fileName,
     co_await engine::NextFrame{};
     const std::string name = SafeBaseName(fileName);
     auto png = EncodeBlankPng(width, height, false);
-    if (name.empty() || !png || !WriteFileReplacing(fs::path(dataPath()) / name, *png))
-        engine::LogWarning("screenshot not stored");
+    if (name.empty() || !png || !WriteFileReplacing(name, *png)) engine::LogWarning("screenshot not stored");
     if (callback) callback(nullptr);
 }
 
@@ -438,13 +435,7 @@ bool Define::SaveTextFile(std::string_view path, std::string_view text) {
         engine::LogWarning("text file refused: the path leaves the game's data folder");
         return false;
     }
-    std::error_code ec;
-    // A link in the way could point anywhere; the file is only ever a plain file of ours.
-    if (fs::is_symlink(target, ec) || fs::is_symlink(target.parent_path(), ec)) {
-        engine::LogWarning("text file refused: the path is a link");
-        return false;
-    }
-    return WriteFileReplacing(target, text);
+    return WriteFileReplacing(inside, text);
 }
 
 nlohmann::json Define::ParseJsonMessage(std::string_view text) {

@@ -73,14 +73,12 @@ std::string Define::GetUnCompressed(std::string_view text) {
         raw |= static_cast<uint32_t>(static_cast<uint8_t>((*bytes)[static_cast<size_t>(i)])) << (8 * i);
     int32_t n = static_cast<int32_t>(raw);
     std::string_view stream = std::string_view(*bytes).substr(4);
-    // The prefix is outside input: refuse what no stream of ours could hold before allocating for it.
+    // The prefix is outside input: nothing is allocated for it beyond what the stream really holds.
     if (n < 0 || static_cast<size_t>(n) > engine::kDefaultMaxDecompressedBytes)
         throw std::runtime_error("GetUnCompressed: length prefix out of range");
-    auto plain = engine::Bzip2Decompress(stream, static_cast<size_t>(n) + 1);
-    if (!plain) throw std::runtime_error("GetUnCompressed: damaged stream");
-    std::string out(static_cast<size_t>(n), '\0');
-    std::memcpy(out.data(), plain->data(), std::min(out.size(), plain->size()));
-    return out;
+    auto plain = engine::Bzip2DecompressPrefix(stream, static_cast<size_t>(n));
+    if (!plain) throw std::runtime_error("GetUnCompressed: damaged stream or a length prefix beyond it");
+    return *plain;
 }
 
 std::string Define::XOR_EncryptDecrypt(std::string_view text, uint32_t key) {

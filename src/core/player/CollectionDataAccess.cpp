@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/player/PlayerCounters.h"
 #include "core/tables/StaticTables.h"
 
 namespace {
@@ -12,15 +13,12 @@ LocalCollectionData& BuiltIn() {
     return data;
 }
 
-constexpr int32_t kStartingDeck[5] = {2100, 2110, 2120, 2130, 2140};
-// Above the 30000 pieces the last grade-0 upgrade needs.
-constexpr int32_t kPieceCap = 99999;
 }  // namespace
 
 LocalCollectionData::LocalCollectionData() {
-    for (int i = 0; i < decks.Length(); ++i) decks.SetAt(i, kStartingDeck[i % 5]);
+    for (int i = 0; i < decks.Length(); ++i) decks.SetAt(i, PlayerCounters::kStartingDeck[i % 5]);
     for (int i = 0; i < 5; ++i) levels.SetAt(i, 1);
-    pieces.SetCap(kPieceCap);
+    pieces.SetCap(PlayerCounters::kWeaponPieceCap);
 }
 
 int64_t LocalCollectionData::AddClamped(int64_t amount) const {

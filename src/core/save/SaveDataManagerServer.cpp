@@ -16,6 +16,7 @@
 #include "core/tables/WeaponCatalog.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Settings.h"
+#include "platform/engine/TextFormat.h"
 
 namespace {
 
@@ -189,8 +190,22 @@ int SaveDataManager::ParseServerSave(std::string_view text, bool apply) {
     std::array<int64_t, 16> numbers{};
     for (size_t i = 0; i < NumberFields().size(); ++i) {
         const NumberField& f = NumberFields()[i];
-        // A missing or unreadable counter reads as 0, as the local save does.
-        numbers[i] = f.isLong ? ParseUtil::GetLong(number, f.key) : ParseUtil::GetInt(number, f.key);
+        // A missing counter reads as 0, as the local save does; one that is there must be a whole
+        // number in its range.
+        auto member = number->find(f.key);
+        if (member == number->end()) continue;
+        const auto text = ParseUtil::TextForm(*member);
+        std::optional<int64_t> value;
+        if (text && f.isLong)
+            value = engine::ParseInt64(*text);
+        else if (text)
+            if (auto v = engine::ParseInt32(*text)) value = *v;
+        if (!value) {
+            engine::LogWarning("whole save: counter {} is not a whole number in range; nothing applied",
+                               f.key);
+            return 0;
+        }
+        numbers[i] = *value;
     }
     for (const IntArrayField& f : ArrayFields()) {
         if (!ArrayMemberValid<ProtectedIntArray>(*array, f.key, f.array->Length())) {

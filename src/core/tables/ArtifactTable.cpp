@@ -6,13 +6,12 @@
 #include <stdexcept>
 
 #include "core/player/PlayerDataAccess.h"
+#include "core/tables/BalanceFormulas.h"
 #include "core/tables/TableLoad.h"
 #include "core/tables/TableText.h"
 
 namespace {
 constexpr std::string_view kPath = "Data/ArtifactTable";
-constexpr std::array<int, 20> kPiecesNeeded = {1,  2,  3,  4,  5,  7,  9,  11, 13, 15,
-                                               20, 25, 30, 35, 40, 50, 60, 70, 80, 100};
 // Enough pieces for one artifact summon.
 constexpr int kSummonPieces = 30;
 }  // namespace
@@ -28,9 +27,7 @@ bool ArtifactRow::IsMaxLevel() const {
 }
 
 int ArtifactTable::PiecesNeeded(int level) {
-    return level >= 0 && level < static_cast<int>(kPiecesNeeded.size())
-               ? kPiecesNeeded[static_cast<size_t>(level)]
-               : 0;
+    return BalanceFormulas::GetArtifactPiecesNeeded(level);
 }
 
 ArtifactTable::ArtifactTable() {

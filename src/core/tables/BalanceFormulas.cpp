@@ -1,12 +1,14 @@
 #include "core/tables/BalanceFormulas.h"
 
+#include <span>
+
 #include <algorithm>
 #include <initializer_list>
 
-#include "core/tables/AbilityTable.h"
 #include "core/player/PlayerCounters.h"
 #include "core/player/PlayerValues.h"
 #include "core/save/SaveDataManager.h"
+#include "core/tables/AbilityTable.h"
 #include "core/tables/StaticTables.h"
 #include "platform/engine/Random.h"
 
@@ -22,9 +24,12 @@ const std::array<ValuePair, 20> BalanceFormulas::waveSpawnCounts = {
 
 namespace {
 
-void Fill(ProtectedIntArray& array, std::initializer_list<int32_t> values) {
+void Fill(ProtectedIntArray& array, std::span<const int32_t> values) {
     array.Clear();
     array.SetAll(values);
+}
+void Fill(ProtectedIntArray& array, std::initializer_list<int32_t> values) {
+    Fill(array, std::span(values.begin(), values.size()));
 }
 
 }  // namespace
@@ -54,7 +59,7 @@ void BalanceFormulas::Initialize() {
     Fill(weaponPieceTables[2],
          {2, 4, 7, 10, 15, 25, 40, 60, 80, 100, 130, 160, 200, 250, 300, 400, 550, 750, 1000});
     Fill(weaponPieceTables[3], {2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 15, 20, 25, 35, 45, 55, 70, 85, 100});
-    Fill(artifactPiecesNeeded, {1, 2, 3, 4, 5, 7, 9, 11, 13, 15, 20, 25, 30, 35, 40, 50, 60, 70, 80, 100});
+    Fill(artifactPiecesNeeded, kArtifactPiecesNeeded);
     // Slot 0 is never filled: grade 0 has no artifacts.
     artifactEssenceByGrade.Clear();
     artifactEssenceByGrade.SetAt(1, 1);
@@ -68,7 +73,7 @@ void BalanceFormulas::Initialize() {
     Fill(attendanceRewards, {30, 200, 3000, 40, 300, 4000, 50, 400, 1});
     Fill(waveTimeLimits, {30, 30, 30, 30, 40, 30, 30, 40, 40, 50, 35, 35, 45, 45, 60, 60, 60, 60, 60, 60});
     Fill(summonPoolDivisors, {15, 7, 3, 1});
-    Fill(boxSummonPoolDivisors, {30, 15, 5, 1});
+    Fill(boxSummonPoolDivisors, kBoxSummonPoolDivisors);
     luckyCreations = {3, 6, 9, 13, 18};
 }
 

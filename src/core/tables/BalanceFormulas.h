@@ -54,6 +54,11 @@ class BalanceFormulas {
         {1, 0, 0, 1},
     }};
 
+    // The built-in values of the tables below that other parts of the game read as well.
+    static constexpr std::array<int32_t, 20> kArtifactPiecesNeeded = {
+        1, 2, 3, 4, 5, 7, 9, 11, 13, 15, 20, 25, 30, 35, 40, 50, 60, 70, 80, 100};
+    static constexpr std::array<int32_t, 4> kBoxSummonPoolDivisors = {30, 15, 5, 1};
+
     // ---- tables (filled by Initialize unless noted) ----
 
     // By grade 0 to 3; entry k - 1 is the pieces from weapon level k to k + 1 (slot 19 stays 0).

@@ -22,10 +22,12 @@ MissionBook::MissionBook() {
     if (!text) return;
     ReadNamedTable(kPath, [&] {
         CsvGrid grid = TextTableHolder::ParseCsvGrid(*text);
-        // Every mission owns two columns; a narrower grid is not a mission table.
-        if (grid.Columns() < 2 * kMissionCount)
+        // Every mission owns two columns; a narrower file is not a mission table. The grid has one
+        // column more than the widest line.
+        const int columns = grid.Columns() - 1;
+        if (columns < 2 * kMissionCount)
             throw TableError(
-                fmt::format("the grid is {} columns wide, {} needed", grid.Columns(), 2 * kMissionCount));
+                fmt::format("the file is {} columns wide, {} needed", columns, 2 * kMissionCount));
         for (int i = 0; i < kMissionCount; ++i) {
             auto& steps = steps_[kFirstMission + i];
             for (int line = TextTableHolder::FirstDataLine(); line <= TextTableHolder::LastDataLine(grid);

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "core/player/CollectionDataAccess.h"
+#include "core/tables/BalanceFormulas.h"
 #include "core/tables/TableText.h"
 #include "core/tables/WeaponCatalog.h"
 #include "platform/engine/Log.h"
@@ -13,7 +14,6 @@
 
 namespace {
 constexpr int kGoldItem = 1001;
-constexpr int kBoxPoolDivisors[4] = {30, 15, 5, 1};
 
 WeaponSummonTables::BoxOpenedHandler& Handler() {
     static WeaponSummonTables::BoxOpenedHandler handler;
@@ -54,9 +54,7 @@ const ProtectedStatRecord& WeaponSummonTables::GetSummonRow(int kind, int32_t le
 }
 
 int WeaponSummonTables::GetBoxSummonPoolSize(int grade, int count) {
-    const int divisor = kBoxPoolDivisors[std::clamp(grade, 0, 3)];
-    const float size = std::clamp(static_cast<float>(count) / static_cast<float>(divisor) + 0.5f, 1.0f, 9.0f);
-    return static_cast<int>(size);
+    return BalanceFormulas::GetBoxSummonPoolIndex(std::clamp(grade, 0, 3), count);
 }
 
 RewardList WeaponSummonTables::DrawSummonReward(int kind, int32_t level) const {

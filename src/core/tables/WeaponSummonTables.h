@@ -38,7 +38,7 @@ class WeaponSummonTables {
     RewardList DrawSummonReward(int kind, int32_t level) const;
 
     // Distinct weapons a box's copies of a grade are spread over: count / divisor + 0.5 truncated,
-    // within 1 to 9, with the divisors 30, 15, 5, 1 by grade.
+    // within 1 to 9, with the balance formulas' box divisors by grade.
     static int GetBoxSummonPoolSize(int grade, int count);
 
     // The screen that plays a box opening (set by the shop). Without one the contents are only given.

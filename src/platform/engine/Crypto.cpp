@@ -229,7 +229,10 @@ std::optional<std::string> Bzip2Compress(std::string_view bytes) {
     return out;
 }
 
-std::optional<std::string> Bzip2Decompress(std::string_view data, std::size_t maxBytes) {
+namespace {
+
+// Decompresses until the stream ends, or, with `prefixOnly`, until `limit` bytes are out.
+std::optional<std::string> Bzip2Run(std::string_view data, std::size_t limit, bool prefixOnly) {
     if (data.empty() || data.size() > kMaxInput) return std::nullopt;
     bz_stream s{};
     if (BZ2_bzDecompressInit(&s, 0, 0) != BZ_OK) {
@@ -242,12 +245,14 @@ std::optional<std::string> Bzip2Decompress(std::string_view data, std::size_t ma
     std::array<char, kChunk> buf;
     int ret = BZ_OK;
     bool ok = true;
-    while (ret != BZ_STREAM_END) {
+    while (ret != BZ_STREAM_END && !(prefixOnly && out.size() >= limit)) {
         s.next_out = buf.data();
-        s.avail_out = static_cast<unsigned int>(buf.size());
+        s.avail_out =
+            static_cast<unsigned int>(std::min(buf.size(), prefixOnly ? limit - out.size() : buf.size()));
+        const unsigned int room = s.avail_out;
         ret = BZ2_bzDecompress(&s);
-        const std::size_t got = buf.size() - s.avail_out;
-        if ((ret != BZ_OK && ret != BZ_STREAM_END) || out.size() + got > maxBytes) {
+        const std::size_t got = room - s.avail_out;
+        if ((ret != BZ_OK && ret != BZ_STREAM_END) || out.size() + got > limit) {
             ok = false;
             break;
         }
@@ -258,10 +263,21 @@ std::optional<std::string> Bzip2Decompress(std::string_view data, std::size_t ma
             break;
         }
     }
-    const bool trailing = ok && s.avail_in != 0;
+    const bool trailing = ok && !prefixOnly && s.avail_in != 0;
     BZ2_bzDecompressEnd(&s);
-    if (!ok || trailing) return std::nullopt;
+    if (!ok || trailing || (prefixOnly && out.size() < limit)) return std::nullopt;
     return out;
+}
+
+}  // namespace
+
+std::optional<std::string> Bzip2Decompress(std::string_view data, std::size_t maxBytes) {
+    return Bzip2Run(data, maxBytes, false);
+}
+
+std::optional<std::string> Bzip2DecompressPrefix(std::string_view data, std::size_t count) {
+    if (count == 0) return std::string();
+    return Bzip2Run(data, count, true);
 }
 
 }  // namespace engine

@@ -49,5 +49,8 @@ std::optional<std::string> Bzip2Compress(std::string_view bytes);
 // Decompresses exactly one bzip2 stream; failure cases as for InflateRaw.
 std::optional<std::string> Bzip2Decompress(std::string_view data,
                                            std::size_t maxBytes = kDefaultMaxDecompressedBytes);
+// The first `count` bytes of one bzip2 stream, decompressing no further than that. nullopt when the
+// stream is damaged or holds fewer bytes.
+std::optional<std::string> Bzip2DecompressPrefix(std::string_view data, std::size_t count);
 
 }  // namespace engine

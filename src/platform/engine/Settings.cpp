@@ -1,6 +1,7 @@
 #include "platform/engine/Settings.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,23 +24,6 @@ namespace engine {
 namespace {
 
 std::atomic<StoredSettings::WriteHook> g_writeHook{nullptr};
-
-void RunHook(StoredSettings::WriteStep step) {
-    if (auto hook = g_writeHook.load()) hook(step);
-}
-
-bool WriteAll(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
 
 bool ReadAll(const std::filesystem::path& path, std::string& text) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -73,9 +57,60 @@ std::string ErrorText(int error) {
 
 }  // namespace
 
+// The open folder and the process's lock on it. Settings objects of this process on the same folder
+// share one; the lock goes when the last of them closes.
+struct StoredSettings::FolderLock {
+    int fd = -1;
+    dev_t device = 0;
+    ino_t inode = 0;
+    pid_t owner = 0;
+    ~FolderLock() {
+        if (fd >= 0) ::close(fd);  // also releases the lock
+    }
+
+    // Null with errno when the folder cannot be opened; a lock with fd -1 when another process has it.
+    static std::shared_ptr<FolderLock> Take(const std::filesystem::path& folder) {
+        static std::mutex registryMutex;
+        static std::vector<std::weak_ptr<FolderLock>> registry;
+        int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return nullptr;
+        struct stat st {};
+        if (::fstat(fd, &st) != 0) {
+            ::close(fd);
+            return nullptr;
+        }
+        std::lock_guard lock(registryMutex);
+        std::erase_if(registry, [](const auto& weak) { return weak.expired(); });
+        for (const auto& weak : registry) {
+            auto held = weak.lock();
+            // A forked child inherits the entry but not the right to write.
+            if (held && held->device == st.st_dev && held->inode == st.st_ino && held->owner == ::getpid()) {
+                ::close(fd);
+                return held;
+            }
+        }
+        auto taken = std::make_shared<FolderLock>();
+        taken->device = st.st_dev;
+        taken->inode = st.st_ino;
+        taken->owner = ::getpid();
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);
+            return taken;  // fd -1: not ours
+        }
+        taken->fd = fd;
+        registry.push_back(taken);
+        return taken;
+    }
+};
+
 StoredSettings::~StoredSettings() {
-    std::lock_guard lock(mutex_);
-    if (open_ && dirty_) Write(false);
+    Close();
+    {
+        std::lock_guard lock(writerMutex_);
+        stopWriter_ = true;
+    }
+    writerWake_.notify_all();
+    if (writer_.joinable()) writer_.join();
 }
 
 void StoredSettings::SetWriteHookForTest(WriteHook hook) {
@@ -99,22 +134,45 @@ std::filesystem::path StoredSettings::DefaultFolder(std::string_view commandLine
     return "tzorvanimelka-data";
 }
 
-bool StoredSettings::Open(const std::filesystem::path& folder) {
+void StoredSettings::Close() {
+    {
+        std::lock_guard lock(mutex_);
+        if (open_ && dirty_ && writable_) HandOver();
+    }
+    WaitUntilWritten();
     std::lock_guard lock(mutex_);
-    if (open_ && dirty_) Write(false);
+    lock_.reset();
+    open_ = false;
+}
+
+bool StoredSettings::Open(const std::filesystem::path& folder) {
+    Close();
+    std::lock_guard lock(mutex_);
     values_.clear();
     dirty_ = false;
     writable_ = true;
     reportedFailure_ = false;
-    open_ = false;
     folder_ = folder;
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    if (!std::filesystem::is_directory(folder, ec)) {
+    std::shared_ptr<FolderLock> taken = FolderLock::Take(folder);
+    if (!taken) {
         LogError("stored settings: cannot use folder {}; keeping settings in memory only", folder.string());
         return false;
     }
     open_ = true;
+    if (taken->fd < 0) {
+        LogError(
+            "stored settings: another copy of the game is using {}; this copy will not save its settings",
+            folder.string());
+        writable_ = false;
+    } else {
+        lock_ = std::move(taken);
+        // Temporary files left by a copy that was killed mid-write; nobody else writes here.
+        for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+            if (IsReplaceLeftover(entry.path().filename().string(), kFileName))
+                std::filesystem::remove(entry.path(), ec);
+    }
     Load();
     return writable_;
 }
@@ -143,7 +201,7 @@ void StoredSettings::Load() {
     }
 
     std::string problem;
-    std::map<std::string, Value, std::less<>> loaded;
+    Values loaded;
     nlohmann::json json = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (json.is_discarded()) {
         problem = "not valid JSON";
@@ -152,30 +210,34 @@ void StoredSettings::Load() {
     } else {
         for (const auto& [key, value] : json.items()) {
             if (value.is_number_integer()) {
-                if (value.is_number_unsigned()
-                        ? value.get<uint64_t>() > INT32_MAX
-                        : (value.get<int64_t>() < INT32_MIN || value.get<int64_t>() > INT32_MAX)) {
-                    problem = "integer out of range under key \"" + key + "\"";
-                    break;
+                const bool inRange = value.is_number_unsigned() ? value.get<uint64_t>() <= INT32_MAX
+                                                                : (value.get<int64_t>() >= INT32_MIN &&
+                                                                   value.get<int64_t>() <= INT32_MAX);
+                if (inRange) {
+                    loaded.emplace(key, static_cast<int32_t>(value.get<int64_t>()));
+                    continue;
                 }
-                loaded.emplace(key, static_cast<int32_t>(value.get<int64_t>()));
             } else if (value.is_number_float()) {
                 double d = value.get<double>();
-                if (!std::isfinite(d) || std::fabs(d) > FLT_MAX) {
-                    problem = "number out of float range under key \"" + key + "\"";
-                    break;
+                if (std::isfinite(d) && std::fabs(d) <= FLT_MAX) {
+                    loaded.emplace(key, static_cast<float>(d));
+                    continue;
                 }
-                loaded.emplace(key, static_cast<float>(d));
             } else if (value.is_string()) {
                 loaded.emplace(key, value.get<std::string>());
-            } else {
-                problem = "value of type " + std::string(value.type_name()) + " under key \"" + key + "\"";
-                break;
+                continue;
             }
+            // Another version of the game may read it: keep it as it came.
+            loaded.emplace(key, Kept{value.dump()});
         }
     }
     if (problem.empty()) {
         values_ = std::move(loaded);
+        return;
+    }
+    if (!lock_) {
+        LogError("stored settings: {} is damaged ({}); left alone, as another copy of the game owns it",
+                 path.string(), problem);
         return;
     }
 
@@ -198,67 +260,85 @@ void StoredSettings::Load() {
              problem, aside.filename().string());
 }
 
-bool StoredSettings::Write(bool durable) {
+// Called with mutex_ held.
+bool StoredSettings::HandOver() {
+    if (!writable_ || !lock_) {
+        if (!reportedFailure_)
+            LogError(
+                "stored settings: not saved: the old file could not be read or moved aside, or another "
+                "copy of the game owns the folder ({})",
+                (folder_ / kFileName).string());
+        reportedFailure_ = true;
+        return false;
+    }
+    {
+        std::lock_guard lock(writerMutex_);
+        pending_.emplace(values_, lock_);  // a newer copy replaces one not yet written
+        ++handed_;
+        if (!writer_.joinable()) writer_ = std::thread([this] { WriterLoop(); });
+    }
+    writerWake_.notify_one();
+    dirty_ = false;
+    return true;
+}
+
+void StoredSettings::WriterLoop() {
+    std::unique_lock lock(writerMutex_);
+    for (;;) {
+        writerWake_.wait(lock, [&] { return pending_.has_value() || stopWriter_; });
+        if (!pending_) return;
+        auto [values, folder] = std::move(*pending_);
+        pending_.reset();
+        const uint64_t generation = handed_;
+        lock.unlock();
+        const bool ok = WriteSnapshot(values, *folder);
+        if (!ok) {
+            // Still to be written: the next hand-over retries, unless a newer copy already waits.
+            std::lock_guard valuesLock(mutex_);
+            if (lock_ == folder) dirty_ = true;
+        }
+        lock.lock();
+        written_ = generation;
+        lastWriteOk_ = ok;
+        writerDone_.notify_all();
+    }
+}
+
+bool StoredSettings::WaitUntilWritten() {
+    std::unique_lock lock(writerMutex_);
+    const uint64_t target = handed_;
+    writerDone_.wait(lock, [&] { return written_ >= target; });
+    return lastWriteOk_;
+}
+
+bool StoredSettings::WriteSnapshot(const Values& values, const FolderLock& folder) {
     auto fail = [&](std::string_view what) {
+        std::lock_guard lock(mutex_);
         if (!reportedFailure_) LogError("stored settings: {} ({})", what, (folder_ / kFileName).string());
         reportedFailure_ = true;
         return false;
     };
-    if (!writable_) return fail("not saved: the old file could not be read or moved aside");
-
     std::string text;
     try {
         nlohmann::json json = nlohmann::json::object();
-        for (const auto& [key, value] : values_) {
+        for (const auto& [key, value] : values) {
             if (const auto* i = std::get_if<int32_t>(&value))
                 json[key] = *i;
             else if (const auto* f = std::get_if<float>(&value))
                 json[key] = static_cast<double>(*f);  // exact, so it reads back as the same float
+            else if (const auto* t = std::get_if<std::string>(&value))
+                json[key] = *t;
             else
-                json[key] = std::get<std::string>(value);
+                json[key] = nlohmann::json::parse(std::get<Kept>(value).json);
         }
         text = json.dump(1, ' ', false, nlohmann::json::error_handler_t::replace);
         text += '\n';
     } catch (const std::exception& e) {
         return fail(std::string("cannot encode: ") + e.what());
     }
-
-    const std::filesystem::path target = folder_ / kFileName;
-    const std::filesystem::path temp = folder_ / (std::string(kFileName) + ".tmp");
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return fail("cannot create temporary file: " + ErrorText(errno));
-    const size_t half = text.size() / 2;
-    bool ok = WriteAll(fd, text.data(), half);
-    if (ok) RunHook(WriteStep::TempHalfWritten);
-    ok = ok && WriteAll(fd, text.data() + half, text.size() - half);
-    int error = ok ? 0 : errno;
-    if (ok && durable && ::fsync(fd) != 0) {
-        ok = false;
-        error = errno;
-    }
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        error = errno;
-    }
-    if (!ok) {
-        ::unlink(temp.c_str());
-        return fail("cannot write temporary file: " + ErrorText(error));
-    }
-    RunHook(WriteStep::TempWritten);
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
-        error = errno;
-        ::unlink(temp.c_str());
-        return fail("cannot replace the settings file: " + ErrorText(error));
-    }
-    RunHook(WriteStep::Renamed);
-    if (durable) {
-        // The rename itself is only on disk once the folder is synced.
-        int dir = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dir < 0 || ::fsync(dir) != 0)
-            LogWarning("stored settings: cannot sync folder {}", folder_.string());
-        if (dir >= 0) ::close(dir);
-    }
-    dirty_ = false;
+    const std::string error = ReplaceFileAt(folder.fd, kFileName, text, g_writeHook.load());
+    if (!error.empty()) return fail(error);
+    std::lock_guard lock(mutex_);
     reportedFailure_ = false;
     return true;
 }
@@ -357,16 +437,19 @@ void StoredSettings::DeleteAll() {
 bool StoredSettings::FlushIfDirty() {
     std::lock_guard lock(mutex_);
     if (!open_ || !dirty_) return true;
-    return Write(false);
+    return HandOver();
 }
 
 bool StoredSettings::Save() {
-    std::lock_guard lock(mutex_);
-    if (!open_) {
-        LogWarning("stored settings: save without a folder; settings are kept in memory only");
-        return false;
+    {
+        std::lock_guard lock(mutex_);
+        if (!open_) {
+            LogWarning("stored settings: save without a folder; settings are kept in memory only");
+            return false;
+        }
+        if (!HandOver()) return false;
     }
-    return Write(true);
+    return WaitUntilWritten();
 }
 
 bool StoredSettings::IsDirty() const {

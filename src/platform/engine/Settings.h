@@ -1,20 +1,32 @@
 #pragma once
 // Stored settings: int, float and text values under string keys, kept in one JSON file
-// ("settings.json") in a folder. Writes replace the file atomically (a temporary file in the same
-// folder, written in full, then renamed over the old one), so a crash leaves the old file or the
-// new one, never a mix. Changes are written by FlushIfDirty(), which the frame loop calls at the end
-// of every frame; Save() writes at once and also syncs the file and its folder to disk.
+// ("settings.json") in a folder. Writes replace the file atomically and durably (a uniquely named
+// temporary file in the same folder, written in full and synced, renamed over the old one, the folder
+// synced), so a crash leaves the old file or the new one, never a mix. The frame loop calls
+// FlushIfDirty() at the end of every frame: it only hands a copy of the values to a writer thread,
+// which coalesces copies that arrive while it writes. Save() writes at once and waits until the file
+// is on disk.
 //
-// A file that cannot be read (bad JSON, a value that is not an int, float or text) is renamed to
-// "settings.json.damaged-<UTC time>", logged, and never written over; the settings then start empty.
-// Reading a key with the wrong type gives the default, as for a missing key.
+// The folder is locked for as long as it is open (settings objects of one process share the lock): a
+// second copy of the game on the same folder is told so, loads the values and never writes.
+//
+// A value of a type the game does not read (a boolean, null, a list, an object, a number out of range)
+// is kept as it is and written back unchanged. A file that does not parse as a JSON object is renamed
+// to "settings.json.damaged-<UTC time>", logged, and never written over; the settings then start
+// empty. Reading a key with the wrong type gives the default, as for a missing key.
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <variant>
+
+#include "platform/engine/FileReplace.h"
 
 namespace engine {
 
@@ -30,8 +42,8 @@ class StoredSettings {
     StoredSettings& operator=(const StoredSettings&) = delete;
 
     // Writes pending changes to the previous folder, then loads the file in folder (created when
-    // missing). False, with a log line, when the folder cannot be used; the values are then empty
-    // and kept in memory only.
+    // missing). False, with a log line, when the folder cannot be used (the values are then empty and
+    // kept in memory only) or another process holds it (the values are loaded but never written).
     bool Open(const std::filesystem::path& folder);
     bool IsOpen() const;
     std::filesystem::path FilePath() const;
@@ -48,11 +60,14 @@ class StoredSettings {
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
-    // Writes when something changed since the last write. True when nothing was pending or the
-    // write succeeded; after a failure the changes stay pending and the next call retries.
+    // Hands the values to the writer when something changed since the last hand-over; never waits for
+    // the disk. False when this object may not write. A write that fails leaves the changes pending,
+    // so the next call retries.
     bool FlushIfDirty();
-    // Writes now and syncs the file and the folder to disk.
+    // Writes now and waits until the file and the folder are on disk.
     bool Save();
+    // Waits until everything handed to the writer is written; false when the last write failed.
+    bool WaitUntilWritten();
     bool IsDirty() const;
 
     // The folder the executable uses unless told otherwise: the command-line option when given,
@@ -62,25 +77,48 @@ class StoredSettings {
     // The settings the game reads and writes.
     static StoredSettings& Global();
 
-    // Test hook: called at each step of a write, so a test can end the process there.
-    enum class WriteStep { TempHalfWritten, TempWritten, Renamed };
-    using WriteHook = void (*)(WriteStep);
+    // Test hook: called at each step of a write (on the writer thread), so a test can end the
+    // process there.
+    using WriteStep = ReplaceStep;
+    using WriteHook = ReplaceHook;
     static void SetWriteHookForTest(WriteHook hook);
 
   private:
-    using Value = std::variant<int32_t, float, std::string>;
+    // A value the game does not read, as its JSON text.
+    struct Kept {
+        std::string json;
+        bool operator==(const Kept&) const = default;
+    };
+    using Value = std::variant<int32_t, float, std::string, Kept>;
+    using Values = std::map<std::string, Value, std::less<>>;
+    struct FolderLock;
 
+    void Close();
     void Load();
-    bool Write(bool durable);
+    bool HandOver();
+    void WriterLoop();
+    bool WriteSnapshot(const Values& values, const FolderLock& folder);
     void MarkChanged();
 
     mutable std::mutex mutex_;
-    std::map<std::string, Value, std::less<>> values_;
+    Values values_;
     std::filesystem::path folder_;
+    std::shared_ptr<FolderLock> lock_;  // held while open and ours to write
     bool open_ = false;
     bool dirty_ = false;
-    bool writable_ = true;  // false when a file we could not read is still in the way
+    bool writable_ = true;  // false when a file we could not read is in the way or the folder is not ours
     bool reportedFailure_ = false;
+
+    // The writer: the latest copy waiting to be written, and how far it has come.
+    std::mutex writerMutex_;
+    std::condition_variable writerWake_;
+    std::condition_variable writerDone_;
+    std::thread writer_;
+    std::optional<std::pair<Values, std::shared_ptr<FolderLock>>> pending_;
+    uint64_t handed_ = 0;
+    uint64_t written_ = 0;
+    bool lastWriteOk_ = true;
+    bool stopWriter_ = false;
 };
 
 }  // namespace engine

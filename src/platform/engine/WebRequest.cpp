@@ -241,8 +241,9 @@ WebRequestId WebClient::Start(std::string_view url, bool post, std::string body,
             LogWarning("web: this libcurl cannot add the CA file; only system authorities are trusted");
         curl_easy_setopt(e, CURLOPT_SSL_CTX_DATA, req.get());
     }
-    if (resetConnections_) {
-        // The trust changed while older transfers run: keep this one off their connections.
+    if (post || resetConnections_) {
+        // A POST goes out once: on a kept connection that the server has closed, libcurl would send it
+        // again unasked. After a change of trust, older transfers' connections are not used either.
         curl_easy_setopt(e, CURLOPT_FRESH_CONNECT, 1L);
         curl_easy_setopt(e, CURLOPT_FORBID_REUSE, 1L);
     }

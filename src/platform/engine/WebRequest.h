@@ -60,6 +60,7 @@ using WebCallback = std::function<void(const WebResult&)>;
 //   to the system's authorities; there is no way to turn verification off.
 // - No "Expect: 100-continue"; redirects are not followed (a 3xx is a failure); http, https, and for
 //   Get also file:// addresses.
+// - A POST is sent exactly once, on a connection of its own: never repeated by the transport.
 // - Inside a callback, Post, Get and Cancel may be called; Poll may not (it returns at once), and
 //   the client must not be destroyed there.
 class WebClient {

@@ -351,12 +351,6 @@ void World::DestroySceneContents(Scene& s) {
 
 // ---- scenes ----
 
-bool World::HasScene(std::string_view name) const {
-    for (const auto& [n, b] : sceneBuilders_)
-        if (n == name) return true;
-    return false;
-}
-
 void World::RegisterScene(std::string name, SceneBuilder builder) {
     for (auto& [n, b] : sceneBuilders_)
         if (n == name) {
@@ -370,10 +364,13 @@ void World::SetBuildList(std::vector<std::string> names) {
     buildList_ = std::move(names);
 }
 
+bool World::HasScene(std::string_view name) const {
+    return std::any_of(sceneBuilders_.begin(), sceneBuilders_.end(),
+                       [&](auto& p) { return p.first == name; });
+}
+
 bool World::LoadScene(std::string_view name) {
-    bool known =
-        std::any_of(sceneBuilders_.begin(), sceneBuilders_.end(), [&](auto& p) { return p.first == name; });
-    if (!known) {
+    if (!HasScene(name)) {
         LogError("scene \"{}\" is not registered", name);
         return false;
     }

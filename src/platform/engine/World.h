@@ -108,9 +108,10 @@ class World {
 
     // Scenes.
     void RegisterScene(std::string name, SceneBuilder builder);
-    bool HasScene(std::string_view name) const;
     void SetBuildList(std::vector<std::string> names);
     const std::vector<std::string>& BuildList() const { return buildList_; }
+    // Whether a scene of that name can be loaded.
+    bool HasScene(std::string_view name) const;
     // The change happens at the end of the frame; the last request of a frame wins.
     bool LoadScene(std::string_view name);
     bool LoadScene(int buildIndex);

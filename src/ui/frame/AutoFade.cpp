@@ -17,6 +17,13 @@ bool QueryFading() {
     return AutoFade::Fading();
 }
 
+// A change to a scene the build does not have would fade into nothing: refused before it starts.
+bool CanChangeTo(const AutoFade& fader, std::string_view name) {
+    if (fader.GetWorld().HasScene(name)) return true;
+    engine::LogError("scene change to \"{}\" refused: the build has no such scene", name);
+    return false;
+}
+
 AutoFade::TexturePtr LoadFadeTexture(std::string_view path) {
     TextureManager* textures = TextureManager::get();
     AutoFade::TexturePtr texture = textures ? textures->LoadTexture(path) : nullptr;
@@ -61,6 +68,7 @@ void AutoFade::LoadLevel(std::string_view name, float aFadeOutTime, float aFadeI
                          bool fadeAlpha) {
     AutoFade* fader = Instance();
     if (!fader || fader->m_Fading) return;
+    if (!CanChangeTo(*fader, name)) return;
     fader->m_targetScene = std::string(name);
     fader->m_fadeColor = aColor;
     fader->m_fixedAlpha = !fadeAlpha;
@@ -71,6 +79,7 @@ void AutoFade::LoadLevel(std::string_view name, float aFadeOutTime, float aFadeI
 void AutoFade::LoadSimpleLevel(std::string_view name) {
     AutoFade* fader = Instance();
     if (!fader || fader->m_Fading) return;
+    if (!CanChangeTo(*fader, name)) return;
     fader->m_targetScene = std::string(name);
     fader->StartRoutine(fader->SimpleRoutine());
 }
@@ -78,6 +87,7 @@ void AutoFade::LoadSimpleLevel(std::string_view name) {
 void AutoFade::LoadLevelFullScreenLoading(std::string_view name) {
     AutoFade* fader = Instance();
     if (!fader || fader->m_Fading) return;
+    if (!CanChangeTo(*fader, name)) return;
     fader->m_targetScene = std::string(name);
     fader->m_Fading = true;
     fader->StartRoutine(fader->FullScreenRoutine());

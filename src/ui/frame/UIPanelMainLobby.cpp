@@ -2,15 +2,15 @@
 
 #include <string>
 
-#include "core/tables/DailyQuestTable.h"
 #include "core/define/GameDefine.h"
-#include "core/tables/MissionBook.h"
+#include "core/define/TextureManager.h"
 #include "core/player/PlayerCounters.h"
 #include "core/player/PlayerValues.h"
 #include "core/save/SaveDataManager.h"
+#include "core/tables/DailyQuestTable.h"
+#include "core/tables/MissionBook.h"
 #include "core/tables/StageTable.h"
 #include "core/tables/StaticTables.h"
-#include "core/define/TextureManager.h"
 #include "core/tables/WeaponCatalog.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/TextFormat.h"
@@ -155,6 +155,9 @@ void UIPanelMainLobby::UpdateWindow() {
 void UIPanelMainLobby::UpdateLabel() {
     const int stones = PlayerCounters::GetSummonStones();
     const int cost = PlayerCounters::summonStoneCost.GetValue();
+    if (stones == m_shownStones && cost == m_shownStoneCost) return;
+    m_shownStones = stones;
+    m_shownStoneCost = cost;
     const bool short_ = stones < cost;
     if (m_strSummonStone) m_strSummonStone->SetText(engine::Format("{0}/{1}", stones, cost));
     if (m_progressSummonStone) {
@@ -165,7 +168,10 @@ void UIPanelMainLobby::UpdateLabel() {
 }
 
 void UIPanelMainLobby::RefreshNotices() {
-    if (m_strCostOfStamina) m_strCostOfStamina->SetText(engine::Format("x{0}", GetStaminaCost()));
+    if (const int cost = GetStaminaCost(); m_strCostOfStamina && cost != m_shownStaminaCost) {
+        m_shownStaminaCost = cost;
+        m_strCostOfStamina->SetText(engine::Format("x{0}", cost));
+    }
     SetShown(m_noticeSummonWeaponBox,
              PlayerCounters::GetSummonStones() >= PlayerCounters::summonStoneCost.GetValue());
     SetShown(m_noticeRollbook, !FrameLink::Get().isGetedReward());

@@ -94,4 +94,9 @@ class UIPanelMainLobby : public UIPanelBasic {
     static StageRow* SelectedRow();
     // Plays "PopUp" and shows the screen of that name when it exists.
     void OpenScreen(std::string_view name);
+
+    // What the once-a-second labels show, so that an unchanged value costs no new text.
+    int m_shownStaminaCost = -1;
+    int m_shownStones = -1;
+    int m_shownStoneCost = -1;
 };

@@ -47,6 +47,7 @@ void UIPanelMessagebox::Show(MessageboxType type, std::string_view text, std::fu
             static_cast<float>(type == MessageboxType::Notic ? m_popupNoticBackHeight : m_popupBackHeight));
     m_type = type;
     m_isBackgroundExitDisabled = false;
+    m_isBackKeyExitDisabled = false;
     if (m_btnExit) m_btnExit->SetActive(true);
     if (m_btnCenterOK) m_btnCenterOK->SetActive(type == MessageboxType::OneButto);
     if (m_btnOK) m_btnOK->SetActive(type == MessageboxType::TowButto);

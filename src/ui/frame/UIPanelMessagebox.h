@@ -39,6 +39,7 @@ class UIPanelMessagebox : public UIPanelBasic {
     MessageboxType m_type = MessageboxType::Notic;
     int m_popupBackHeight = 0;
     bool m_isBackgroundExitDisabled = false;
+    bool m_isBackKeyExitDisabled = false;
 
     UIPanelMessagebox() = default;
     UIPanelMessagebox(const UIPanelMessagebox& o) = default;
@@ -51,8 +52,12 @@ class UIPanelMessagebox : public UIPanelBasic {
     void DisableBackgroundExit(bool hideExitButton);
     void onClickOK(engine::Node* sender);
     void onClickExit(engine::Node* sender) override;
+    // Until the next Show, the back key does nothing: a message whose only way on is its OK.
+    void DisableBackKeyExit() { m_isBackKeyExitDisabled = true; }
     // The back key counts as cancel, even with background taps disabled.
-    void Exit(bool remove) override { onClickExit(nullptr); }
+    void Exit(bool remove) override {
+        if (!m_isBackKeyExitDisabled) onClickExit(nullptr);
+    }
     MessageboxType type() const { return m_type; }
 
   protected:

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "core/define/AudioManager.h"
-#include "core/player/BigNumber.h"
 #include "core/define/GameDefine.h"
-#include "core/player/PlayerCounters.h"
 #include "core/define/RulesFixture.h"
+#include "core/player/BigNumber.h"
+#include "core/player/PlayerCounters.h"
 #include "core/save/SaveDataManager.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Settings.h"
@@ -143,7 +143,8 @@ TEST_F(Rules, PlayerNameIsMadeOnceAndKeptAcrossARestart) {
     Define::get();
     const std::string name = Define::UserName;
     EXPECT_TRUE(std::regex_match(name, std::regex("Player[1-9][0-9]{6}"))) << name;
-    H().Step();  // the frame's end writes the settings
+    H().Step();  // the frame's end hands the settings to the writer
+    ASSERT_TRUE(engine::StoredSettings::Global().WaitUntilWritten());
     EXPECT_EQ(engine::StoredSettings(tz::test::RulesSettingsFolder()).GetString("C1"), name);
 
     Restart();

@@ -1,6 +1,8 @@
 // The text cipher and packing helpers of the game rules.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "core/define/GameDefine.h"
 #include "platform/engine/Config.h"
 #include "platform/engine/Crypto.h"
@@ -42,18 +44,32 @@ TEST_F(TextHelpers, ZipAgainstAnIndependentInflate) {
 TEST_F(TextHelpers, BzipPackingAndItsLengthPrefix) {
     EXPECT_EQ(Define::GetUnCompressed(Define::GetCompressed("abc")), "abc");
     EXPECT_EQ(Define::GetUnCompressed(Define::GetCompressed("né")), "n?");
-    // A hostile prefix: negative, or far beyond anything the game packs.
-    auto packed = *engine::Base64Decode(Define::GetCompressed("abc"));
-    for (uint32_t prefix : {0xFFFFFFFFu, 0x7FFFFFFFu}) {
-        std::string bad = packed;
+    // The prefix is outside input: it gives the first bytes of the stream, and never asks for more
+    // than the stream holds (60 MiB from a 44-character text, or a negative length).
+    const std::string packed = *engine::Base64Decode(Define::GetCompressed("abcdef"));
+    struct Case {
+        uint32_t prefix;
+        std::optional<std::string> result;  // nullopt: refused
+    };
+    const Case cases[] = {
+        {6, "abcdef"},
+        {2, "ab"},
+        {0, ""},
+        {7, std::nullopt},
+        {60u << 20, std::nullopt},
+        {0x7FFFFFFFu, std::nullopt},
+        {0xFFFFFFFFu, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        std::string text = packed;
         for (int i = 0; i < 4; ++i)
-            bad[static_cast<size_t>(i)] = static_cast<char>((prefix >> (8 * i)) & 0xFF);
-        EXPECT_THROW(Define::GetUnCompressed(engine::Base64Encode(bad)), std::runtime_error);
+            text[static_cast<size_t>(i)] = static_cast<char>((c.prefix >> (8 * i)) & 0xFF);
+        const std::string encoded = engine::Base64Encode(text);
+        if (c.result)
+            EXPECT_EQ(Define::GetUnCompressed(encoded), *c.result) << c.prefix;
+        else
+            EXPECT_THROW(Define::GetUnCompressed(encoded), std::runtime_error) << c.prefix;
     }
-    // A longer prefix leaves zero bytes after the stream's end.
-    std::string longer = packed;
-    longer[0] = 5;
-    EXPECT_EQ(Define::GetUnCompressed(engine::Base64Encode(longer)), std::string("abc\0\0", 5));
     EXPECT_THROW(Define::GetUnCompressed("AA=="), std::runtime_error);
 }
 

@@ -4,18 +4,27 @@
 #include <map>
 #include <stdexcept>
 
-#include "core/tables/TableFixture.h"
+#include "core/tables/AbilityTable.h"
 #include "core/tables/ArtifactTable.h"
+#include "core/tables/BalanceFormulas.h"
+#include "core/tables/TableFixture.h"
 #include "core/tables/TableText.h"
 #include "platform/engine/Random.h"
 
 namespace {
+
+// The pieces each level needs come with the balance numbers the game sets up at start-up.
+void InitializeBalance() {
+    BalanceFormulas::Initialize();
+    TableInstance<AbilityTable>::Reset();
+}
 
 class ArtifactTableTest : public tz::test::TableFixture {
   protected:
     void SetUp() override {
         TableFixture::SetUp();
         TableInstance<ArtifactTable>::Reset();
+        InitializeBalance();
         WriteTable("ArtifactTable",
                    "<NewDataSet>"
                    "<Table1><Id>5600</Id><index>0</index><type1>1</type1><rare>1</rare><maxLv>5</maxLv>"
@@ -28,6 +37,7 @@ class ArtifactTableTest : public tz::test::TableFixture {
     }
     void TearDown() override {
         TableInstance<ArtifactTable>::Reset();
+        BalanceFormulas::ResetStatics();
         TableFixture::TearDown();
     }
 };
@@ -88,11 +98,16 @@ TEST_F(ArtifactTableTest, FindUpgradablePointsToTheFirstArtifactToAdvance) {
 }
 
 TEST(ArtifactPieces, NeededPerLevel) {
+    InitializeBalance();
     EXPECT_EQ(ArtifactTable::PiecesNeeded(0), 1);
     EXPECT_EQ(ArtifactTable::PiecesNeeded(3), 4);
     EXPECT_EQ(ArtifactTable::PiecesNeeded(19), 100);
     EXPECT_EQ(ArtifactTable::PiecesNeeded(20), 0);
     EXPECT_EQ(ArtifactTable::PiecesNeeded(-1), 0);
+    // One table for the whole game: the artifact screens read the balance numbers.
+    BalanceFormulas::artifactPiecesNeeded.SetAt(3, 44);
+    EXPECT_EQ(ArtifactTable::PiecesNeeded(3), 44);
+    BalanceFormulas::ResetStatics();
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include <set>
 #include <sstream>
 
-#include "core/tables/ShippedTablesFixture.h"
 #include "core/tables/AbilityTable.h"
 #include "core/tables/ArtifactTable.h"
 #include "core/tables/DailyQuestTable.h"
@@ -17,10 +16,12 @@
 #include "core/tables/MissionBook.h"
 #include "core/tables/PotentialTable.h"
 #include "core/tables/PurchaseTable.h"
+#include "core/tables/ShippedTablesFixture.h"
 #include "core/tables/StageTable.h"
 #include "core/tables/StaticTables.h"
 #include "core/tables/TableText.h"
 #include "core/tables/WeaponCatalog.h"
+#include "platform/engine/Audio.h"
 #include "platform/engine/Config.h"
 #include "platform/engine/World.h"
 
@@ -173,6 +174,8 @@ TEST_F(ShippedContent, EnemiesAreExactlyTheListedOnesAndFitTheirRoles) {
     for (const auto& [id, e] : table.Rows()) rows.insert(id);
     EXPECT_EQ(rows, listed);
 
+    std::set<std::string> clips;
+    for (const auto& clip : engine::LoadAudioClips(world.GetResources())) clips.insert(clip->name);
     int strongestMob = 0, weakestBoss = INT32_MAX;
     for (const auto& [id, e] : table.Rows()) {
         EXPECT_GT(e.GetHpp(), 0) << id;
@@ -184,6 +187,7 @@ TEST_F(ShippedContent, EnemiesAreExactlyTheListedOnesAndFitTheirRoles) {
             EXPECT_GT(e.bullet, 0) << id;
         }
         EXPECT_FALSE(e.Die.empty()) << id;
+        EXPECT_TRUE(clips.count(e.Die)) << id << " dies with " << e.Die << ", which is no clip";
         EXPECT_TRUE(e.DropArtifact00 >= 0 && e.DropArtifact00 <= 100) << id;
         EXPECT_TRUE(e.DropArtifact01 >= 0 && e.DropArtifact01 <= 100) << id;
         if (id >= 3500) {

@@ -3,8 +3,8 @@
 
 #include <stdexcept>
 
-#include "core/tables/TableFixture.h"
 #include "core/tables/MissionBook.h"
+#include "core/tables/TableFixture.h"
 #include "core/tables/TableText.h"
 
 namespace {
@@ -51,6 +51,17 @@ TEST_F(MissionBookTest, StepsRunDownTheirColumnsToTheFirstEmptyCell) {
     EXPECT_THROW(book.GetMissionStep(1600, -1), std::out_of_range);
     EXPECT_THROW(book.GetMissionStepCount(1615), std::out_of_range);
     EXPECT_THROW(book.GetMissionStep(1599, 0), std::out_of_range);
+}
+
+TEST_F(MissionBookTest, AFileWithoutTheLastMissionsRewardColumnIsNoMissionTable) {
+    std::string text = "goal,reward\nsteps\n";
+    for (int line = 0; line < 3; ++line) {
+        std::string cells = Line("1,5", "2,5", "3,5");
+        cells.erase(cells.rfind(','));  // mission 1614's reward
+        text += cells + "\n";
+    }
+    WriteTable("MissionTableCSV", text);
+    EXPECT_THROW(MissionBook::GetInstance(), TableError);
 }
 
 TEST_F(MissionBookTest, AddAndRaiseProgressWithTheirSaves) {

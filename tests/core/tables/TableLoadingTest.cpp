@@ -4,7 +4,6 @@
 
 #include <stdexcept>
 
-#include "core/tables/TableFixture.h"
 #include "core/tables/AbilityTable.h"
 #include "core/tables/ArtifactTable.h"
 #include "core/tables/DailyQuestTable.h"
@@ -12,6 +11,7 @@
 #include "core/tables/GroupTable.h"
 #include "core/tables/MissionBook.h"
 #include "core/tables/PurchaseTable.h"
+#include "core/tables/TableFixture.h"
 #include "core/tables/TableText.h"
 
 namespace {
@@ -41,7 +41,8 @@ struct Missions {
     static std::string Line(const std::string& first) {
         std::string line = first;
         for (int i = 1; i < 15; ++i) line += ",,";
-        return line + "\n";
+        // A line's last field is only there when it has text: the last reward column holds one.
+        return line + "0\n";
     }
     static std::string Good() { return "h\nh\n" + Line("1,5") + Line("3,10"); }
     static std::string BadInt() { return "h\nh\n" + Line("x,5"); }

@@ -3,10 +3,12 @@
 
 #include <stdexcept>
 
-#include "core/tables/EncryptedTableRoot.h"
 #include "core/player/CollectionDataAccess.h"
-#include "core/tables/LevelRewardTable.h"
 #include "core/player/PlayerDataAccess.h"
+#include "core/tables/AbilityTable.h"
+#include "core/tables/BalanceFormulas.h"
+#include "core/tables/EncryptedTableRoot.h"
+#include "core/tables/LevelRewardTable.h"
 #include "core/tables/TableText.h"
 #include "core/tables/WeaponCatalog.h"
 #include "core/tables/WeaponSummonTables.h"
@@ -143,6 +145,9 @@ TEST_F(WeaponSummonTablesTest, MissingAndUnreadableResources) {
 }
 
 TEST_F(WeaponSummonTablesTest, PoolSizeByGradeAndCount) {
+    // The divisors are balance numbers the game sets up at start-up.
+    BalanceFormulas::Initialize();
+    TableInstance<AbilityTable>::Reset();
     const struct {
         int grade, count, size;
     } cases[] = {{0, 0, 1},  {0, 29, 1}, {0, 45, 2}, {0, 400, 9}, {1, 22, 1},
@@ -150,6 +155,10 @@ TEST_F(WeaponSummonTablesTest, PoolSizeByGradeAndCount) {
     for (const auto& c : cases)
         EXPECT_EQ(WeaponSummonTables::GetBoxSummonPoolSize(c.grade, c.count), c.size)
             << c.grade << " " << c.count;
+    // One set of divisors for the whole game: the box pools follow the balance table.
+    BalanceFormulas::boxSummonPoolDivisors.SetAt(0, 10);
+    EXPECT_EQ(WeaponSummonTables::GetBoxSummonPoolSize(0, 45), 5);
+    BalanceFormulas::ResetStatics();
 }
 
 TEST_F(WeaponSummonTablesTest, BuildGivesGoldAndCopiesSavesAndShows) {

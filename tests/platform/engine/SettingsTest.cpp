@@ -5,17 +5,21 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <bit>
 #include <cfloat>
 #include <chrono>
 #include <climits>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/engine/Clock.h"
@@ -25,6 +29,7 @@ namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
+using nlohmann::json;
 
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -114,6 +119,7 @@ TEST_F(StoredSettingsTest, FrameFlushWritesOnlyChanges) {
     EXPECT_TRUE(s.IsDirty());
     EXPECT_TRUE(s.FlushIfDirty());
     EXPECT_FALSE(s.IsDirty());
+    EXPECT_TRUE(s.WaitUntilWritten());
     EXPECT_EQ(StoredSettings(folder_).GetInt("enablemusic"), 10);
 
     s.SetInt("enablemusic", 10);  // same value: no write due
@@ -121,6 +127,7 @@ TEST_F(StoredSettingsTest, FrameFlushWritesOnlyChanges) {
     s.SetInt("GDPREnable", 1);  // a key changes type
     s.DeleteKey("missing");
     EXPECT_TRUE(s.FlushIfDirty());
+    EXPECT_TRUE(s.WaitUntilWritten());
     {
         StoredSettings again(folder_);
         EXPECT_EQ(again.GetInt("GDPREnable"), 1);
@@ -129,9 +136,11 @@ TEST_F(StoredSettingsTest, FrameFlushWritesOnlyChanges) {
 
     s.DeleteKey("enablemusic");
     EXPECT_TRUE(s.FlushIfDirty());
+    EXPECT_TRUE(s.WaitUntilWritten());
     EXPECT_FALSE(StoredSettings(folder_).HasKey("enablemusic"));
     s.DeleteAll();
     EXPECT_TRUE(s.FlushIfDirty());
+    EXPECT_TRUE(s.WaitUntilWritten());
     EXPECT_FALSE(StoredSettings(folder_).HasKey("GDPREnable"));
 
     StoredSettings memoryOnly;
@@ -181,7 +190,10 @@ TEST_F(StoredSettingsTest, AKillDuringAWriteLeavesTheOldOrTheNewFile) {
             s.SetFloat("F1", 0.25f);
             g_dieAt = c.step;
             StoredSettings::SetWriteHookForTest(&DieAt);
-            c.durable ? s.Save() : s.FlushIfDirty();
+            if (c.durable)
+                s.Save();
+            else if (s.FlushIfDirty())
+                s.WaitUntilWritten();
             _exit(3);  // the hook did not run
         }
         int status = 0;
@@ -190,6 +202,8 @@ TEST_F(StoredSettingsTest, AKillDuringAWriteLeavesTheOldOrTheNewFile) {
         ASSERT_EQ(WEXITSTATUS(status), 0) << static_cast<int>(c.step);
 
         StoredSettings after(folder_);
+        // A temporary file the kill left behind is cleared away.
+        EXPECT_EQ(FileNames(folder_), std::vector<std::string>{"settings.json"});
         if (c.expectNew) {
             EXPECT_EQ(after.GetInt("A0"), 2);
             EXPECT_EQ(after.GetString("U01"), longText);
@@ -213,16 +227,10 @@ void CollectErrors(LogLevel level, std::string_view text) {
 
 TEST_F(StoredSettingsTest, ADamagedFileIsKeptAsideAndNeverOverwritten) {
     const std::vector<std::string> damaged = {
-        "{\"A0\": 1, ",          // cut short
-        "",                      // empty
-        "[1, 2]",                // not an object
-        "{\"A0\": [1]}",         // a value of no stored type
-        "{\"A0\": true}",        //
-        "{\"A0\": null}",        //
-        "{\"A0\": {\"x\": 1}}",  //
-        "{\"A0\": 4294967296}",  // not a 32-bit int
-        "{\"A0\": 1e300}",       // not a float
-        "{\"A0\": \"a\xFF\"}",   // invalid UTF-8
+        "{\"A0\": 1, ",         // cut short
+        "",                     // empty
+        "[1, 2]",               // not an object
+        "{\"A0\": \"a\xFF\"}",  // invalid UTF-8
     };
     FakeClock clock(std::chrono::sys_days{std::chrono::year{2024} / 1 / 2} + std::chrono::hours{3} +
                     std::chrono::minutes{4} + std::chrono::seconds{5});
@@ -278,6 +286,156 @@ TEST_F(StoredSettingsTest, AFileThatCannotBeReadIsNeverReplaced) {
     EXPECT_TRUE(refusesToWrite());
     fs::permissions(File(), fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(ReadFile(File()), "{\"A1\": 1}");
+}
+
+TEST_F(StoredSettingsTest, ValuesOfOtherTypesAreKeptAndWrittenBackUnchanged) {
+    const json kept = json::parse(R"({"flag": true, "none": null, "list": [1, "x"], "object": {"x": 1},
+                                      "big": 4294967296, "negative": -4294967296, "huge": 1e300})");
+    json file = kept;
+    file["A0"] = 7;
+    file["U01"] = "text";
+    WriteFile(File(), file.dump());
+    g_errors.clear();
+    SetLogSink(&CollectErrors);
+    StoredSettings s(folder_);
+    SetLogSink(nullptr);
+    EXPECT_TRUE(g_errors.empty()) << g_errors.front();
+    EXPECT_EQ(s.GetInt("A0"), 7);
+    EXPECT_EQ(s.GetString("U01"), "text");
+    EXPECT_EQ(s.GetInt("flag", -1), -1);  // unreadable as an int, yet present
+    EXPECT_EQ(s.GetInt("big", -1), -1);
+    EXPECT_TRUE(s.HasKey("none"));
+
+    s.SetInt("A1", 2);
+    s.SetInt("flag", 3);  // a value the game sets is its own again
+    ASSERT_TRUE(s.Save());
+    const json written = json::parse(ReadFile(File()));
+    for (const auto& [key, value] : kept.items()) {
+        if (key == "flag") continue;
+        EXPECT_EQ(written.at(key), value) << key;
+    }
+    EXPECT_EQ(written.at("flag"), 3);
+    EXPECT_EQ(written.at("A0"), 7);
+    EXPECT_EQ(written.at("A1"), 2);
+    EXPECT_EQ(FileNames(folder_), std::vector<std::string>{"settings.json"});
+}
+
+TEST_F(StoredSettingsTest, ASecondProcessOnTheFolderLoadsButNeverWrites) {
+    int toParent[2], toChild[2];
+    ASSERT_EQ(pipe(toParent), 0);
+    ASSERT_EQ(pipe(toChild), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(toChild[1]);
+        StoredSettings first(folder_);
+        first.SetInt("A0", 1);
+        char c = first.Save() ? 'y' : 'n';
+        (void)!write(toParent[1], &c, 1);
+        (void)!read(toChild[0], &c, 1);  // until the parent is done
+        _exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(read(toParent[0], &c, 1), 1);
+    ASSERT_EQ(c, 'y');
+    const std::string before = ReadFile(File());
+    WriteFile(folder_ / "settings.json.tmp-leftover", "not ours to clear");
+
+    g_errors.clear();
+    SetLogSink(&CollectErrors);
+    StoredSettings second(folder_);
+    EXPECT_FALSE(second.IsOpen() && second.FlushIfDirty() && second.Save());
+    EXPECT_EQ(second.GetInt("A0"), 1);
+    second.SetInt("A0", 2);
+    EXPECT_FALSE(second.FlushIfDirty());
+    EXPECT_FALSE(second.Save());
+    SetLogSink(nullptr);
+    ASSERT_FALSE(g_errors.empty());
+    EXPECT_NE(g_errors.front().find("another copy"), std::string::npos) << g_errors.front();
+    EXPECT_EQ(ReadFile(File()), before);
+    EXPECT_TRUE(fs::exists(folder_ / "settings.json.tmp-leftover"));
+
+    close(toChild[1]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    for (int fd : {toParent[0], toParent[1], toChild[0]}) close(fd);
+    // Once the other copy is gone the folder is free again.
+    EXPECT_TRUE(second.Open(folder_));
+    second.SetInt("A0", 3);
+    EXPECT_TRUE(second.Save());
+    EXPECT_EQ(StoredSettings(folder_).GetInt("A0"), 3);
+}
+
+TEST_F(StoredSettingsTest, AWriteNeverOpensAFileSomeoneElseNamedOrLinked) {
+    WriteFile(folder_ / "outside.txt", "keep");
+    fs::create_symlink(folder_ / "outside.txt", folder_ / "settings.json.tmp");
+    StoredSettings s(folder_);
+    s.SetInt("A0", 4);
+    ASSERT_TRUE(s.Save());
+    EXPECT_EQ(ReadFile(folder_ / "outside.txt"), "keep");
+    EXPECT_TRUE(fs::is_symlink(folder_ / "settings.json.tmp"));
+    EXPECT_EQ(StoredSettings(folder_).GetInt("A0"), 4);
+
+    // Nor is a link in the file's own place followed or replaced.
+    fs::remove(File());
+    fs::create_symlink(folder_ / "outside.txt", File());
+    SetLogSink([](LogLevel, std::string_view) {});
+    EXPECT_FALSE(s.Save());
+    SetLogSink(nullptr);
+    EXPECT_EQ(ReadFile(folder_ / "outside.txt"), "keep");
+    EXPECT_TRUE(fs::is_symlink(File()));
+}
+
+// The writer holds on its first write; frames go on handing over copies meanwhile.
+std::mutex g_gateMutex;
+std::condition_variable g_gate;
+bool g_gateOpen = false;
+std::atomic<int> g_renames{0};
+bool g_held = false;
+std::atomic<bool> g_writeOnTestThread{false};
+std::thread::id g_testThread;
+void HoldFirstWrite(StoredSettings::WriteStep step) {
+    if (std::this_thread::get_id() == g_testThread) {
+        g_writeOnTestThread = true;
+        return;
+    }
+    if (step == StoredSettings::WriteStep::Renamed) ++g_renames;
+    if (step != StoredSettings::WriteStep::TempHalfWritten) return;
+    std::unique_lock lock(g_gateMutex);
+    g_held = true;
+    g_gate.wait(lock, [] { return g_gateOpen; });
+}
+
+TEST_F(StoredSettingsTest, FrameFlushesWriteOnTheWriterAndCoalesce) {
+    g_testThread = std::this_thread::get_id();
+    g_gateOpen = false;
+    g_held = false;
+    g_renames = 0;
+    StoredSettings s(folder_);
+    StoredSettings::SetWriteHookForTest(&HoldFirstWrite);
+    s.SetInt("A0", 0);
+    EXPECT_TRUE(s.FlushIfDirty());
+    for (int i = 0; i < 2000 && !g_writeOnTestThread; ++i) {
+        {
+            std::lock_guard lock(g_gateMutex);
+            if (g_held) break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    for (int frame = 1; frame <= 20; ++frame) {
+        s.SetInt("A0", frame);
+        EXPECT_TRUE(s.FlushIfDirty());  // returns although the writer is held
+    }
+    EXPECT_FALSE(g_writeOnTestThread);
+    {
+        std::lock_guard lock(g_gateMutex);
+        g_gateOpen = true;
+    }
+    g_gate.notify_all();
+    EXPECT_TRUE(s.WaitUntilWritten());
+    StoredSettings::SetWriteHookForTest(nullptr);
+    EXPECT_EQ(g_renames, 2);  // the first copy, then only the latest
+    EXPECT_EQ(StoredSettings(folder_).GetInt("A0"), 20);
 }
 
 TEST(StoredSettingsFolderTest, DefaultFolderFollowsOptionThenEnvironment) {

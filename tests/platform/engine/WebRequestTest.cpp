@@ -147,8 +147,10 @@ TEST_F(WebRequestTest, FailuresAreReportedInPollWithStatusAndText) {
     client.SetCaFile(backend_->CaFile());
     for (const Case& c : cases) {
         backend_->FailNext(1, c.failure);
+        // Only the held request needs the short time-out; a loaded machine may take longer to connect.
+        const double timeout = c.failure == LocalBackend::Failure::NoAnswer ? 0.3 : 5.0;
         engine::WebResult r =
-            Call(client, "getCurrentServerTime", R"({"playerId":"guest"})", {.timeoutSeconds = 0.3});
+            Call(client, "getCurrentServerTime", R"({"playerId":"guest"})", {.timeoutSeconds = timeout});
         EXPECT_FALSE(r.Ok()) << static_cast<int>(c.failure);
         EXPECT_EQ(r.status, c.status) << r.error;
         EXPECT_NE(r.error.find(c.errorPart), std::string::npos) << r.error;
@@ -156,6 +158,25 @@ TEST_F(WebRequestTest, FailuresAreReportedInPollWithStatusAndText) {
     backend_->ReleaseHeld();
     EXPECT_TRUE(Call(client, "getCurrentServerTime", R"({"playerId":"guest"})").Ok())
         << "the client recovers";
+}
+
+// The server keeps connections; one it resets must not bring the same POST a second time.
+TEST_F(WebRequestTest, APostWhoseConnectionIsResetReachesTheServerOnceAndFails) {
+    engine::WebClient client;
+    client.SetCaFile(backend_->CaFile());
+    const std::pair<const char*, const char*> posts[] = {
+        {"getCurrentServerTime", R"({"playerId":"p"})"},
+        {"dataLoad", R"({"playerId":"p"})"},
+        {"dataSave", R"({"playerId":"p","data":"x"})"},
+    };
+    for (const auto& [function, body] : posts) {
+        SCOPED_TRACE(function);
+        ASSERT_TRUE(Call(client, function, body).Ok());  // leaves a connection the server keeps
+        backend_->ClearRequests();
+        backend_->FailNext(1, LocalBackend::Failure::Reset);
+        EXPECT_FALSE(Call(client, function, body).Ok());
+        EXPECT_EQ(backend_->RequestCount(), 1u);
+    }
 }
 
 TEST_F(WebRequestTest, CancelledRequestNeverCallsBackAndProgressIsReadableWhileRunning) {

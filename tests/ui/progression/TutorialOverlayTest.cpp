@@ -127,6 +127,8 @@ TEST_F(TutorialOverlayTest, ANewPlayerIsPointedAtTheBattleStartAndOnlyTheCopyTak
 }
 
 TEST_F(TutorialOverlayTest, ThePotentialScriptRunsThroughThePotentialScreen) {
+    // The script ends at the battle start, which changes only to a scene the game has.
+    World().RegisterScene("GamePlay", [](engine::Scene&, engine::World&) {});
     SetTutorialProgress(20);
     PlayerCounters::SetStageProgress(2);
     PlayerCounters::SetGold(10);
