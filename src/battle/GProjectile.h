@@ -138,6 +138,7 @@ class GProjectile : public GObject {
     engine::Handle<GObject> m_attacker;
     ProtectedInt m_damage;
     int m_isCritical = 0;
+    std::vector<uint32_t> m_hitColliders;  // collider ids handled in this flight
 
   private:
     void TrackingStep(float dt);
@@ -161,7 +162,6 @@ class GProjectile : public GObject {
     bool m_isWaitingChainHop = false;
     float m_chainHopTimer = 0;
     int m_currentPierceCount = 0;
-    std::vector<uint32_t> m_hitColliders;  // collider ids handled in this flight
 
     // Fire at a single target goes through the chain form with this one-element list.
     static inline std::vector<GObject*> sharedTargetList;
