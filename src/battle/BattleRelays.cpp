@@ -3,6 +3,7 @@
 #include <string>
 
 #include "battle/GClient.h"
+#include "battle/GPlayer.h"
 #include "platform/engine/Node.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Sprite.h"
@@ -24,6 +25,10 @@ void ColliderEvent::OnCollisionStart(engine::Collider& other) {
 
 void ColliderEvent::OnCloned(const engine::CloneMap& map) {
     RemapComponent(map, m_sender);
+}
+
+void GObjectShield::OnTriggerEnter(engine::Collider&) {
+    if (GPlayer::instance) GPlayer::instance->IncreaseShieldTrigger();
 }
 
 void UIGaugeHP::Initialize(GClient* actor) {

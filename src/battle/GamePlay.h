@@ -191,6 +191,12 @@ class GamePlay : public GameBasic {
     bool IsCandidate(const GEnemy* e, const GObject* from, float range) const;
     void PlayEffect(std::string_view name, engine::Vec3 position, engine::Node* parent = nullptr);
     void PlaceDrop(GItemDrop* drop, engine::Vec3 at, float range);
+    // The hero's part of the state changes (GamePlayHero.cpp).
+    void PrepareHeroForReady();
+    void PrepareHeroForBattle();
+    void HideOrbitAbilities();
+    void AddBattleWeapon(GBlock* block);
+    engine::Routine LevelUpEffects();
 
     ProtectedInt m_wave{1};
     ProtectedInt m_countLiveMob{0};
