@@ -39,7 +39,6 @@ class GBlock;
 class GDamageArea;
 class GEnemy;
 class GProjectile;
-class GWeaponAbilityCollider;
 class UIGaugeHP;
 class UITouchPad;
 
@@ -76,7 +75,8 @@ class GPlayer : public GClient, public HeroStats {
     engine::Node* powerEffect = nullptr;
     engine::Body* body = nullptr;
     UIGaugeHP* hpGauge = nullptr;
-    std::vector<GWeaponAbilityCollider*> daggerOrbit, greatSwordOrbit;
+    // Orbiting ability objects of the Dagger and GreatSword kinds.
+    std::vector<GObject*> daggerOrbit, greatSwordOrbit;
     float daggerAngle = 0, greatSwordAngle = 0;
     std::map<WeaponType, float> abilityActiveTime, abilityBaseCooldown, abilityCooldown, abilityTimer;
     std::map<WeaponType, bool> abilityActive;
