@@ -13,6 +13,7 @@
 #include "battle/GItemDrop.h"
 #include "battle/GProjectile.h"
 #include "battle/GamePlay.h"
+#include "battle/HeroResources.h"
 #include "core/tables/EnemyTable.h"
 #include "core/tables/StageTable.h"
 #include "platform/engine/Animator.h"
@@ -229,19 +230,6 @@ std::unique_ptr<engine::Node> BuildGauge(std::string name, engine::Vec2 size) {
     return root;
 }
 
-std::unique_ptr<engine::Node> BuildShield(int level) {
-    auto root = std::make_unique<engine::Node>(fmt::format("EffShield0{}", level));
-    root->SetLayerByName("Shield");
-    root->SetTag("Shield");
-    auto* shield = root->AddComponent<GObjectShield>();
-    auto* c = root->AddComponent<engine::CircleCollider>();
-    c->SetRadius(0.8f + 0.1f * static_cast<float>(level));
-    c->SetTrigger(true);
-    shield->m_collider = c;
-    AddSprite(*root, root->Name(), 30);
-    return root;
-}
-
 std::unique_ptr<engine::Node> BuildEffect(const EffectLook& look, bool ui) {
     auto root = std::make_unique<engine::Node>(look.name);
     root->SetLayerByName(ui ? "UIFore" : "Effect");
@@ -288,6 +276,7 @@ GameDefine::SoundClip MusicClip(engine::World& world, std::string_view name) {
 
 void BuildBattleScene(engine::Scene& scene, engine::World& world) {
     RegisterBattleTemplates(world);
+    RegisterHeroResources(world);
     SetBattleLayerMatrix(world);
     auto root = std::make_unique<engine::Node>("GamePlay");
     auto* play = root->AddComponent<GamePlay>();
@@ -316,11 +305,8 @@ void BuildBattleScene(engine::Scene& scene, engine::World& world) {
     engine::Node* spCounter = BuildChild(*fore, "SPCounter", {400, 850, 0});
     play->m_mpoolOfItemDropSoul = AddDropPool(*live, GItemDrop::kSoul, 64, soulCounter);
     play->m_mpoolOfItemDropSP = AddDropPool(*live, GItemDrop::kSP, 16, spCounter);
-    if (world.GetResources().HasPrefab(kHeroPrefab)) {
-        if (engine::Node* hero = world.Instantiate(kHeroPrefab, nullptr)) hero->SetName("Hero");
-    } else {
-        engine::LogWarning("battle: no hero template \"{}\"", kHeroPrefab);
-    }
+    if (!world.Instantiate(kHeroPrefab, nullptr))
+        engine::LogError("battle: no hero template \"{}\"", kHeroPrefab);
 }
 
 }  // namespace
@@ -336,7 +322,6 @@ void SetBattleLayerMatrix(engine::World& world) {
     physics.SetLayerCollision("EnemyBullet", "Shield", true);
     physics.SetLayerCollision("Enemy", "Player", true);
     physics.SetLayerCollision("Enemy", "Shield", true);
-    physics.SetLayerCollision("Enemy", "Block", true);
 }
 
 void RegisterBattleTemplates(engine::World& world) {
@@ -374,10 +359,6 @@ void RegisterBattleScene(engine::World& world) {
     prefabs["Prefabs/00 Gen/UIHPGaugeHero"] = [](engine::World&) {
         return BuildGauge("UIHPGaugeHero", {120, 14});
     };
-    for (int level = 1; level <= 3; ++level)
-        prefabs[fmt::format("Prefabs/00 Gen/EffShield0{}", level)] = [level](engine::World&) {
-            return BuildShield(level);
-        };
     world.RegisterScene("GamePlay", &BuildBattleScene);
     std::vector<std::string> list = world.BuildList();
     std::erase(list, std::string("GamePlay"));
