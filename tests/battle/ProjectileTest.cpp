@@ -51,7 +51,8 @@ class ProjectileTest : public HeroFixture {
     int Explosions() const {
         int n = 0;
         for (const PooledObject& p : play->PooledObjects())
-            if (engine::Node* node = p.sceneObject.Get(); node && node->Name().find("TestBoom") != std::string::npos)
+            if (engine::Node* node = p.sceneObject.Get();
+                node && node->Name().find("TestBoom") != std::string::npos)
                 ++n;
         return n;
     }
