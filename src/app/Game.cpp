@@ -8,6 +8,7 @@
 
 #include "app/AutoPlayer.h"
 #include "app/GameFrameLink.h"
+#include "battle/BattleScene.h"
 #include "online/OnlineStartup.h"
 #include "platform/engine/Config.h"
 #include "platform/engine/Log.h"
@@ -51,6 +52,7 @@ std::string WithoutTrailingSlash(std::string text) {
 void RegisterGameScenes(engine::World& world) {
     // Build index 0 is the scene-change scene; the game's scenes join the list as they are built.
     RegisterMainRoadScenes(world);
+    RegisterBattleScene(world);
 }
 
 bool SetUpWorld(engine::World& world, const AppOptions& options) {

@@ -8,7 +8,8 @@
 
 void BattleLog::Record(BattleEvent kind, int32_t a, int32_t b, int64_t c, int d) {
     BattleLogRecord r;
-    if (engine::World* w = engine::World::Current()) r.frame = static_cast<uint32_t>(w->GetTime().frameCount);
+    if (engine::World* w = engine::World::Current())
+        r.frame = static_cast<uint32_t>(w->GetTime().frameCount - m_startFrame);
     r.kind = kind;
     r.d = static_cast<int8_t>(d);
     r.a = a;

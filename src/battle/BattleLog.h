@@ -38,6 +38,8 @@ class BattleLog {
 
     BattleLog() { m_records.reserve(kReserve); }
 
+    // Records count frames from this one (the battle scene's first), so runs compare across worlds.
+    void SetStartFrame(uint64_t frame) { m_startFrame = frame; }
     void Record(BattleEvent kind, int32_t a = 0, int32_t b = 0, int64_t c = 0, int d = 0);
     void Clear();
     uint64_t Hash() const { return m_hash; }
@@ -51,4 +53,5 @@ class BattleLog {
     std::vector<BattleLogRecord> m_records;
     uint64_t m_hash = kSeed;
     bool m_grewLogged = false;
+    uint64_t m_startFrame = 0;
 };

@@ -54,6 +54,7 @@ GamePlay* GamePlay::get() {
 
 void GamePlay::OnCreate() {
     GameBasic::OnCreate();
+    battleLog.SetStartFrame(GetWorld().GetTime().frameCount);
     GameDefine::Define::get();
     if (m_camera2d) {
         m_camera2d->transparencySortAxis = {0, 1, 0};
