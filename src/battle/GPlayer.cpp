@@ -55,6 +55,11 @@ void GPlayer::OnDestroy() {
 
 void GPlayer::OnDisable() {
     GClient::OnDisable();
+    // A flash cut off by hiding the hero ends with it, as a routine would.
+    if (m_flashLeft > 0) {
+        m_flashLeft = 0;
+        FlashOff();
+    }
     HideGauge();
 }
 
@@ -104,6 +109,10 @@ void GPlayer::InitializePlayer(const std::vector<int>& weaponIds, const std::vec
 void GPlayer::OnFrame() {
     if (GameDefine::Define::isPause || !GameDefine::Define::isAppReady) return;
     const float dt = GetWorld().GetTime().smoothDeltaTime;
+    if (m_flashLeft > 0) {
+        m_flashLeft -= GetWorld().GetTime().deltaTime;
+        if (m_flashLeft <= 0) FlashOff();
+    }
     GamePlay* play = GamePlay::get();
     if (!play || !play->IsInBattleMode()) return;
     Trace("touch");

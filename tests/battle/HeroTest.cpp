@@ -152,6 +152,10 @@ TEST_F(HeroTest, AFatalHitWithARevivalLeftRefillsTheHero) {
     EXPECT_EQ(hero->healthPoint(), hero->healthPointMax());
     EXPECT_EQ(hero->reviveCount.GetValue(), 0);
     EXPECT_EQ(hero->lifeState, 1);
+    // The red flash still runs for the revived hit, and ends 0.2 s later.
+    EXPECT_EQ(hero->isColoringDamage(), 1);
+    H().StepSeconds(0.25f);
+    EXPECT_EQ(hero->isColoringDamage(), 0);
 }
 
 }  // namespace
