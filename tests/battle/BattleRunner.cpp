@@ -59,6 +59,9 @@ void StartWave(GamePlay& play, const BattleRunConfig& config) {
 BattleRunResult RunBattle(engine::World& world, const BattleRunConfig& config) {
     if (std::find(world.BuildList().begin(), world.BuildList().end(), "GamePlay") == world.BuildList().end())
         RegisterBattleScene(world);
+    // Counters that run across the whole process start as in a fresh one, so a replay compares alike.
+    GBlock::s_nextIdnr = 7000;
+    GameBasic::_genIdnr = 1000;
     engine::Random::Gameplay().Seed(config.gameplaySeed);
     engine::Random::Cosmetic().Seed(config.cosmeticSeed);
     GameDefine::Define::enablePowerSaving = config.effects ? 0 : 1;
@@ -83,6 +86,12 @@ BattleRunResult RunBattle(engine::World& world, const BattleRunConfig& config) {
         }
         if (config.touches) config.touches(frame, world.GetInput());
         world.Step(config.dt);
+        // The start-up of the scene may draw for the day's reset, which only a new day does: the fight's
+        // own draws start from the seeds.
+        if (frame == 0) {
+            engine::Random::Gameplay().Seed(config.gameplaySeed);
+            engine::Random::Cosmetic().Seed(config.cosmeticSeed);
+        }
         ++result.frames;
         if (play->battleState == GameState::Result && !result.ended) {
             result.ended = true;
