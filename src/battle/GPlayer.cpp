@@ -39,10 +39,14 @@ void GPlayer::OnCreate() {
 
 void GPlayer::OnStart() {
     GClient::OnStart();
-    if (UITouchPad* pad = UITouchPad::ScreenPad()) {
-        m_pad = pad;
-        m_padListener = pad->OnTouchPadInput.Add([this](engine::Vec2 d, float s) { OnPadInput(d, s); });
-    }
+    ListenToPad(UITouchPad::ScreenPad());
+}
+
+void GPlayer::ListenToPad(UITouchPad* pad) {
+    if (!pad || pad == m_pad) return;
+    if (m_pad && m_padListener) m_pad->OnTouchPadInput.Remove(m_padListener);
+    m_pad = pad;
+    m_padListener = pad->OnTouchPadInput.Add([this](engine::Vec2 d, float s) { OnPadInput(d, s); });
 }
 
 void GPlayer::OnDestroy() {
@@ -196,7 +200,11 @@ bool GPlayer::HasLiveEnemies() const {
 
 void GPlayer::UpdateTouchMove() {
     if (healthPoint() <= 0) return;
-    if (m_pad && m_pad->GetNode()->ActiveInHierarchy() && m_pad->Enabled()) return;
+    // A pad that appeared after the hero started is listened to from now on; otherwise direct touch
+    // would stay off for good while the pad is up and the hero could never move.
+    UITouchPad* pad = UITouchPad::ScreenPad();
+    ListenToPad(pad);
+    if (pad && pad->GetNode()->ActiveInHierarchy() && pad->Enabled()) return;
     if (!TouchInput::IsTouching()) {
         StopMoving();
         return;

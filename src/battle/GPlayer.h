@@ -163,6 +163,7 @@ class GPlayer : public GClient, public HeroStats {
     void LoadAbilityTimes();
     void SendAction();
     void HideGauge();
+    void ListenToPad(UITouchPad* pad);
     // The red flash of a hit: on at once, off after `seconds` of the frame clock (no routine, so a hit
     // allocates nothing). False when it cannot start.
     bool FlashOn(engine::Color color);

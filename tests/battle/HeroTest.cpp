@@ -87,6 +87,20 @@ TEST_F(HeroTest, TouchPadStrengthKnobAndHeroSpeed) {
     EXPECT_FALSE(pad->isPadTouching());
 }
 
+TEST_F(HeroTest, APadThatAppearsAfterTheHeroStartedStillSteersIt) {
+    StartFight();
+    H().Step();  // the hero starts with no pad on screen
+    engine::Node* padRoot = World().CreateNode("Pad");
+    auto* pad = padRoot->AddComponent<UITouchPad>();
+    UITouchPad::screenPadFinder = [pad] { return pad; };
+    engine::Input& input = World().GetInput();
+    input.QueueTouch(0, {500, 800}, engine::TouchPhase::Began);
+    H().Step();
+    input.QueueTouch(0, {500, 850}, engine::TouchPhase::Moved);
+    H().Step();
+    EXPECT_NEAR(hero->velocity().y, hero->m_moveSpeed, 1e-4);
+}
+
 TEST_F(HeroTest, MeleeContactHitsOnEntryAndEverySecondWithinTheRealTimeWindow) {
     StartFight();
     const int full = hero->healthPoint();
