@@ -136,6 +136,9 @@ TEST_F(HeroTest, TheShieldAbsorbsTheNextEntryAndNoRepeatsFollow) {
 }
 
 TEST_F(HeroTest, AFatalHitKillsStopsTheHeroAndTheDeathClipEndsTheBattleInADefeat) {
+    // Steered by a pad, so nothing but the death stops the hero.
+    auto* pad = World().CreateNode("Pad")->AddComponent<UITouchPad>();
+    UITouchPad::screenPadFinder = [pad] { return pad; };
     StartFight();
     hero->SetHealthPoint(15);
     hero->OnPadInput({1, 0}, 1);
