@@ -44,6 +44,32 @@ class BattleFixture : public MainRoadFixture {
         return row;
     }
     BattleRunResult Run(const BattleRunConfig& config) { return RunBattle(World(), config); }
+
+    // The battle scene in a wave that spawns nothing by itself: the test places the enemies.
+    GamePlay* EnterQuietBattle() {
+        if (!World().LoadSceneNow("GamePlay")) return nullptr;
+        if (!H().StepUntil([] { return GamePlay::get() && GamePlay::get()->stageData; }, 120)) return nullptr;
+        GamePlay* play = GamePlay::get();
+        play->SetBattleWeapons({});
+        play->SetGameState(GameState::Battle);
+        play->isStageEnded = true;
+        H().Step();
+        return play;
+    }
+    // An enemy of `kind` from its pool at `position`, set up as the controller would.
+    GEnemy* SpawnEnemy(int kind, engine::Vec3 position, int hpRate = 0) {
+        GamePlay* play = GamePlay::get();
+        engine::Node* n =
+            play->CreateObjectOfPool("Prefabs/03 Enemies/m" + std::to_string(kind), play->GetNode());
+        if (!n) return nullptr;
+        n->SetParent(play->GetNode(), false);
+        n->SetLocalScale({1, 1, 1});
+        n->SetLocalPosition(position);
+        auto* enemy = n->GetComponent<GEnemy>();
+        enemy->Initialize(play->nextEnemyIdnr++, hpRate, 0, false);
+        play->enemies.push_back(enemy);
+        return enemy;
+    }
     // A new run of the game in this process on the same settings.
     void Fresh() {
         Restart();
