@@ -113,5 +113,13 @@ engine::Vec3 GBlock::headPosition() const {
 }
 
 void GBlock::OnFrame() {
-    if (m_battleMode) AttackStep();
+    if (!m_battleMode) return;
+    StepWhip();
+    AttackStep();
+}
+
+void GBlock::OnDisable() {
+    GObject::OnDisable();
+    // Lashes still to come end with the block, as the routine they stand for would.
+    m_whipStage = 0;
 }

@@ -4,8 +4,9 @@
 // per attack interval, in the way of its weapon kind, with the changes the battle abilities make to its
 // shots. Initialize switches between the two uses. Templates live under "Prefabs/01 Block/{id}".
 //
-// Frame step (battle mode): the attack step, gated by the battle state, the hero's health and the interval
-// counted on game time.
+// Frame step (battle mode): the whip's pending lashes, then the attack step, gated by the battle state, the
+// hero's health and the interval counted on game time. The whip's later lashes wait on the game clock in
+// the frame step rather than in a routine, so an attack allocates nothing.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -16,7 +17,6 @@
 #include "core/player/PlayerValues.h"
 #include "core/tables/WeaponType.h"
 #include "platform/engine/Math.h"
-#include "platform/engine/Routine.h"
 
 namespace engine {
 class Collider;
@@ -81,6 +81,7 @@ class GBlock : public GObject, public WeaponBlockStats {
     void OnCreate() override;
     void OnStart() override;
     void OnFrame() override;
+    void OnDisable() override;
     void OnCloned(const engine::CloneMap& map) override;
 
   private:
@@ -89,7 +90,8 @@ class GBlock : public GObject, public WeaponBlockStats {
     // One shot along `d` from `s`, damage times `f`; null when no projectile could be made.
     GProjectile* FireShot(engine::Vec3 d, engine::Vec3 s, float f);
     GProjectile* FireChainShot(GObject* target, engine::Vec3 s);
-    engine::Routine WhipRoutine();
+    void StartWhip();
+    void StepWhip();
     const std::string& ProjectileName(int& critical) const;
     void ChangeByKind(GProjectile& p);
     void OnDaggerHit(GProjectile& p);
@@ -112,4 +114,9 @@ class GBlock : public GObject, public WeaponBlockStats {
     std::vector<GObject*> m_targets;
     widgets::SpriteRenderer* m_bodyRenderer = nullptr;
     bool m_battleMode = false;
+    // The whip's lashes still to come: 0 none, 1 the lash back, 2 the third lash (with 5135).
+    int m_whipStage = 0;
+    double m_whipNextAt = 0;
+    engine::Vec3 m_whipStart;
+    engine::Vec3 m_whipFirst;
 };

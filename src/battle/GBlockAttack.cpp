@@ -80,7 +80,7 @@ void GBlock::AttackStep() {
             return;
         }
         case WeaponType::Whip:
-            StartRoutine(WhipRoutine());
+            StartWhip();
             RestartCooldown();
             return;
         case WeaponType::Shuriken:
@@ -155,17 +155,28 @@ GProjectile* GBlock::FireChainShot(GObject* target, engine::Vec3 s) {
     return p;
 }
 
-engine::Routine GBlock::WhipRoutine() {
-    const engine::Vec3 s = GetProjectileSpawnPoint(true);
+void GBlock::StartWhip() {
+    m_whipStart = GetProjectileSpawnPoint(true);
     GPlayer* hero = GPlayer::instance;
-    const engine::Vec3 first =
-        hero && hero->isLeftDirection() ? engine::Vec3{-1, 0, 0} : engine::Vec3{1, 0, 0};
-    if (GProjectile* p = FireShot(first, s, 1)) ChangeByKind(*p);
-    co_await engine::WaitSeconds{0.15f};
-    if (GProjectile* p = FireShot(-first, s, 1)) ChangeByKind(*p);
-    if (!Has(5135)) co_return;
-    co_await engine::WaitSeconds{0.2f};
-    if (GProjectile* p = FireShot(first, s, 1)) ChangeByKind(*p);
+    m_whipFirst = hero && hero->isLeftDirection() ? engine::Vec3{-1, 0, 0} : engine::Vec3{1, 0, 0};
+    if (GProjectile* p = FireShot(m_whipFirst, m_whipStart, 1)) ChangeByKind(*p);
+    m_whipStage = 1;
+    m_whipNextAt = GetWorld().GetTime().time + 0.15;
+}
+
+void GBlock::StepWhip() {
+    if (m_whipStage == 0 || GetWorld().GetTime().time < m_whipNextAt) return;
+    if (m_whipStage == 1) {
+        if (GProjectile* p = FireShot(-m_whipFirst, m_whipStart, 1)) ChangeByKind(*p);
+        if (Has(5135)) {
+            m_whipStage = 2;
+            m_whipNextAt += 0.2;
+            return;
+        }
+    } else if (GProjectile* p = FireShot(m_whipFirst, m_whipStart, 1)) {
+        ChangeByKind(*p);
+    }
+    m_whipStage = 0;
 }
 
 const std::string& GBlock::ProjectileName(int& critical) const {

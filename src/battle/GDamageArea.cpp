@@ -38,13 +38,12 @@ void GDamageArea::ActivateDamageArea(engine::Vec3 position, GObject* attacker, i
     m_isActive = true;
     m_hasDealtDamage = false;
     m_hitEnemyIds.clear();
-    if (m_firstHit) StopRoutine(m_firstHit);
-    m_firstHit = {};
-    if (m_autoActivateCollider) m_firstHit = StartRoutine(DelayedFirstHit());
+    m_waitingFirstHit = m_autoActivateCollider;
+    m_firstHitTimer = 0;
 }
 
-engine::Routine GDamageArea::DelayedFirstHit() {
-    co_await engine::WaitSeconds{m_damageDelay};
+void GDamageArea::FirstHit() {
+    m_waitingFirstHit = false;
     if (!m_effectName.empty())
         if (GameBasic* scene = GameBasic::Instance())
             scene->CreateGame2DEffectOnceObject(m_effectName, GetNode()->Position(), nullptr, 1);
@@ -99,6 +98,10 @@ void GDamageArea::OnFrame() {
         DestroyDamageArea();
         return;
     }
+    if (m_waitingFirstHit) {
+        m_firstHitTimer += dt;
+        if (m_firstHitTimer >= m_damageDelay) FirstHit();
+    }
     if (m_repeatHitTime > 0) {
         m_repeatHitTimer += dt;
         if (m_repeatHitTimer >= m_repeatHitTime) {
@@ -109,8 +112,14 @@ void GDamageArea::OnFrame() {
     }
 }
 
+void GDamageArea::OnDisable() {
+    GObject::OnDisable();
+    m_waitingFirstHit = false;
+}
+
 void GDamageArea::DestroyDamageArea() {
     m_isActive = false;
+    m_waitingFirstHit = false;
     GetNode()->SetActive(false);
 }
 

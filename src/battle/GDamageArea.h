@@ -4,7 +4,9 @@
 // calls ActivateDamageArea. It waits its delay, shows its effect, hits the enemies it overlaps once,
 // optionally again at a fixed period, and hides itself when its lifetime is over.
 //
-// Frame step: lifetime clock (end), then the repeat clock (a hit pass, then the pass flag cleared).
+// Frame step: lifetime clock (end), the delayed first hit, then the repeat clock (a hit pass, then the
+// pass flag cleared). The delay is a clock of the frame step, not a routine, so an explosion allocates
+// nothing; hiding the area stops it all the same.
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,7 +14,6 @@
 #include "core/define/GObject.h"
 #include "core/player/ProtectedValues.h"
 #include "platform/engine/Handle.h"
-#include "platform/engine/Routine.h"
 
 class GClient;
 namespace engine {
@@ -56,9 +57,10 @@ class GDamageArea : public GObject {
 
   protected:
     void OnFrame() override;
+    void OnDisable() override;
 
   private:
-    engine::Routine DelayedFirstHit();
+    void FirstHit();
 
     bool m_isActive = false;
     bool m_hasDealtDamage = false;
@@ -68,5 +70,6 @@ class GDamageArea : public GObject {
     std::vector<int> m_hitEnemyIds;
     float m_repeatHitTimer = 0;
     std::vector<engine::Collider*> m_overlapResults;
-    engine::RoutineHandle m_firstHit;
+    bool m_waitingFirstHit = false;
+    float m_firstHitTimer = 0;
 };

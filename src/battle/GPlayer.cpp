@@ -39,10 +39,14 @@ void GPlayer::OnCreate() {
 
 void GPlayer::OnStart() {
     GClient::OnStart();
-    if (UITouchPad* pad = UITouchPad::ScreenPad()) {
-        m_pad = pad;
-        m_padListener = pad->OnTouchPadInput.Add([this](engine::Vec2 d, float s) { OnPadInput(d, s); });
-    }
+    ListenToPad(UITouchPad::ScreenPad());
+}
+
+void GPlayer::ListenToPad(UITouchPad* pad) {
+    if (!pad || pad == m_pad) return;
+    if (m_pad && m_padListener) m_pad->OnTouchPadInput.Remove(m_padListener);
+    m_pad = pad;
+    m_padListener = pad->OnTouchPadInput.Add([this](engine::Vec2 d, float s) { OnPadInput(d, s); });
 }
 
 void GPlayer::OnDestroy() {
@@ -55,6 +59,11 @@ void GPlayer::OnDestroy() {
 
 void GPlayer::OnDisable() {
     GClient::OnDisable();
+    // A flash cut off by hiding the hero ends with it, as a routine would.
+    if (m_flashLeft > 0) {
+        m_flashLeft = 0;
+        FlashOff();
+    }
     HideGauge();
 }
 
@@ -104,6 +113,10 @@ void GPlayer::InitializePlayer(const std::vector<int>& weaponIds, const std::vec
 void GPlayer::OnFrame() {
     if (GameDefine::Define::isPause || !GameDefine::Define::isAppReady) return;
     const float dt = GetWorld().GetTime().smoothDeltaTime;
+    if (m_flashLeft > 0) {
+        m_flashLeft -= GetWorld().GetTime().deltaTime;
+        if (m_flashLeft <= 0) FlashOff();
+    }
     GamePlay* play = GamePlay::get();
     if (!play || !play->IsInBattleMode()) return;
     Trace("touch");
@@ -187,7 +200,11 @@ bool GPlayer::HasLiveEnemies() const {
 
 void GPlayer::UpdateTouchMove() {
     if (healthPoint() <= 0) return;
-    if (m_pad && m_pad->GetNode()->ActiveInHierarchy() && m_pad->Enabled()) return;
+    // A pad that appeared after the hero started is listened to from now on; otherwise direct touch
+    // would stay off for good while the pad is up and the hero could never move.
+    UITouchPad* pad = UITouchPad::ScreenPad();
+    ListenToPad(pad);
+    if (pad && pad->GetNode()->ActiveInHierarchy() && pad->Enabled()) return;
     if (!TouchInput::IsTouching()) {
         StopMoving();
         return;

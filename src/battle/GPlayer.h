@@ -8,6 +8,7 @@
 //
 // Frame order (OnFrame), written once here:
 //   1. gate      nothing while paused or the app is not ready; dt = the smoothed frame time
+//      (a running red flash counts down here, in any state)
 //   2. battle    nothing more unless the controller exists and is in Battle
 //   3. touch     UpdateTouchMove
 //   4. action    UpdateAction
@@ -162,6 +163,11 @@ class GPlayer : public GClient, public HeroStats {
     void LoadAbilityTimes();
     void SendAction();
     void HideGauge();
+    void ListenToPad(UITouchPad* pad);
+    // The red flash of a hit: on at once, off after `seconds` of the frame clock (no routine, so a hit
+    // allocates nothing). False when it cannot start.
+    bool FlashOn(engine::Color color);
+    void FlashOff();
     void Trace(const char* step) const {
         if (frameTrace) frameTrace(step);
     }
@@ -169,5 +175,6 @@ class GPlayer : public GClient, public HeroStats {
     std::vector<GBlock*> m_allWeapons;
     float m_itemGainRangeRateOfArrowRain = 0;
     UITouchPad* m_pad = nullptr;
+    float m_flashLeft = 0;
     widgets::ListenerId m_padListener = 0;
 };

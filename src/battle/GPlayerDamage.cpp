@@ -73,7 +73,7 @@ int GPlayer::SetDamage(GObject* attacker, int64_t& damage) {
         }
     }
     play->battleLog.Record(BattleEvent::HeroHit, attacker ? attacker->m_idnr : 0, 0, damage, result);
-    StartRoutine(DamageFlash({1, 0, 0, 1}, 0.2f));
+    if (FlashOn({1, 0, 0, 1})) m_flashLeft = 0.2f;
     return result;
 }
 
@@ -161,17 +161,26 @@ void GPlayer::CreateShield(int level) {
     }
 }
 
-engine::Routine GPlayer::DamageFlash(engine::Color color, float seconds) {
+bool GPlayer::FlashOn(engine::Color color) {
     GamePlay* play = GamePlay::get();
-    if (!play || GetSpriteArray().empty() || m_isColoringDamage > 0) co_return;
+    if (!play || GetSpriteArray().empty() || m_isColoringDamage > 0) return false;
     m_isColoringDamage = 1;
     SettingAllSpriteMaterials(color);
     if (play->m_redOfScreenDamage) play->m_redOfScreenDamage->SetActive(true);
-    co_await engine::WaitSeconds{seconds};
+    return true;
+}
+
+void GPlayer::FlashOff() {
     SettingAllSpriteMaterials(BalanceFormulas::colorBlack);
-    if (GamePlay* now = GamePlay::get())
-        if (now->m_redOfScreenDamage) now->m_redOfScreenDamage->SetActive(false);
+    if (GamePlay* play = GamePlay::get())
+        if (play->m_redOfScreenDamage) play->m_redOfScreenDamage->SetActive(false);
     m_isColoringDamage = 0;
+}
+
+engine::Routine GPlayer::DamageFlash(engine::Color color, float seconds) {
+    if (!FlashOn(color)) co_return;
+    co_await engine::WaitSeconds{seconds};
+    FlashOff();
 }
 
 void GPlayer::onAnimDie() {

@@ -131,6 +131,8 @@ NodePtr BuildBlock(const WeaponInfo& info) {
     block->m_collider = drag;
 
     engine::Node* battle = root->CreateChild("BattleCollider");
+    // On the block layer too: the shots must pass through the hero's own weapons.
+    battle->SetLayerByName("Block");
     auto* battleBox = battle->AddComponent<engine::BoxCollider>();
     battleBox->SetSize({0.5f, 0.5f});
     battleBox->SetTrigger(true);

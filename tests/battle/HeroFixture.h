@@ -32,6 +32,7 @@ class HeroFixture : public RulesFixture {
         ASSERT_TRUE(engine::Config::Global().LoadFile(TZ_TEST_SOURCE_DIR "/config/game.json"));
         engine::Config::Global().Set("textCipherKey", "rules-test-key01");
         World().GetResources().SetRoot(TZ_TEST_RESOURCE_ROOT);
+        ASSERT_TRUE(World().GetResources().Exists("Data/WeaponTable")) << "build tz_resources first";
         ResetEveryTable();
         engine::Random::Gameplay().Seed(7);
         engine::Random::Cosmetic().Seed(8);

@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "battle/GProjectile.h"
 #include "battle/HeroFixture.h"
 #include "platform/engine/Animator.h"
+#include "platform/engine/Camera.h"
 #include "platform/widgets/Sprite.h"
 
 namespace tz::test {
@@ -85,6 +87,20 @@ TEST_F(HeroTest, TouchPadStrengthKnobAndHeroSpeed) {
     EXPECT_FALSE(pad->isPadTouching());
 }
 
+TEST_F(HeroTest, APadThatAppearsAfterTheHeroStartedStillSteersIt) {
+    StartFight();
+    H().Step();  // the hero starts with no pad on screen
+    engine::Node* padRoot = World().CreateNode("Pad");
+    auto* pad = padRoot->AddComponent<UITouchPad>();
+    UITouchPad::screenPadFinder = [pad] { return pad; };
+    engine::Input& input = World().GetInput();
+    input.QueueTouch(0, {500, 800}, engine::TouchPhase::Began);
+    H().Step();
+    input.QueueTouch(0, {500, 850}, engine::TouchPhase::Moved);
+    H().Step();
+    EXPECT_NEAR(hero->velocity().y, hero->m_moveSpeed, 1e-4);
+}
+
 TEST_F(HeroTest, MeleeContactHitsOnEntryAndEverySecondWithinTheRealTimeWindow) {
     StartFight();
     const int full = hero->healthPoint();
@@ -120,6 +136,9 @@ TEST_F(HeroTest, TheShieldAbsorbsTheNextEntryAndNoRepeatsFollow) {
 }
 
 TEST_F(HeroTest, AFatalHitKillsStopsTheHeroAndTheDeathClipEndsTheBattleInADefeat) {
+    // Steered by a pad, so nothing but the death stops the hero.
+    auto* pad = World().CreateNode("Pad")->AddComponent<UITouchPad>();
+    UITouchPad::screenPadFinder = [pad] { return pad; };
     StartFight();
     hero->SetHealthPoint(15);
     hero->OnPadInput({1, 0}, 1);
@@ -152,6 +171,59 @@ TEST_F(HeroTest, AFatalHitWithARevivalLeftRefillsTheHero) {
     EXPECT_EQ(hero->healthPoint(), hero->healthPointMax());
     EXPECT_EQ(hero->reviveCount.GetValue(), 0);
     EXPECT_EQ(hero->lifeState, 1);
+    // The red flash still runs for the revived hit, and ends 0.2 s later.
+    EXPECT_EQ(hero->isColoringDamage(), 1);
+    H().StepSeconds(0.25f);
+    EXPECT_EQ(hero->isColoringDamage(), 0);
+}
+
+TEST_F(HeroTest, DamageIsRaisedReducedByTheAttackersKindAndNeverBelowOne) {
+    StartFight();
+    GEnemy* melee = MakeEnemy({4, 4, 0});
+    engine::Node* shotNode = World().CreateNode("Shot");
+    auto* shot = shotNode->AddComponent<GProjectile>();
+    struct Case {
+        int raise, meleeCut, rangedCut;
+        GObject* attacker;
+        int64_t damage, dealt;
+    };
+    const Case cases[] = {
+        {0, 0, 0, nullptr, 0, 1}, {50, 0, 0, nullptr, 10, 15}, {0, 20, 0, melee, 10, 8},
+        {0, 20, 30, shot, 10, 7}, {0, 25, 0, nullptr, 10, 10}, {0, 20, 0, melee, 3, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.damage);
+        PlayerValues::abilityValues[5003].SetValue(c.raise);
+        PlayerValues::abilityValues[5015].SetValue(c.meleeCut);
+        PlayerValues::abilityValues[5016].SetValue(c.rangedCut);
+        hero->SetHealthPoint(hero->healthPointMax());
+        int64_t damage = c.damage;
+        EXPECT_EQ(hero->SetDamage(c.attacker, damage), 1);
+        EXPECT_EQ(damage, c.dealt);
+        EXPECT_EQ(hero->healthPoint(), hero->healthPointMax() - c.dealt);
+        int64_t again = 5;
+        EXPECT_EQ(hero->SetDamage(c.attacker, again), 0) << "within 0.5 s of real time";
+        H().StepSeconds(0.55f);
+    }
+}
+
+TEST_F(HeroTest, WithoutAPadADirectTouchSteersTheHero) {
+    StartFight();
+    engine::Camera* camera = play->m_camera2d;
+    ASSERT_NE(camera, nullptr);
+    engine::Input& input = World().GetInput();
+    const engine::Vec3 right = camera->WorldToScreenPoint({3, 0, 0});
+    input.QueueTouch(0, right.xy(), engine::TouchPhase::Began);
+    H().Step(2);
+    EXPECT_NEAR(hero->velocity().x, hero->m_moveSpeed, 1e-3);
+    EXPECT_FALSE(hero->isLeftDirection());
+    // Within 0.5 of the touch the hero keeps sliding at its last velocity.
+    hero->GetNode()->SetPosition({2.8f, 0, 0});
+    H().Step();
+    EXPECT_NEAR(hero->velocity().x, hero->m_moveSpeed, 1e-3);
+    input.QueueTouch(0, right.xy(), engine::TouchPhase::Ended);
+    H().Step(2);
+    EXPECT_EQ(hero->velocity().Length(), 0);
 }
 
 }  // namespace
