@@ -197,6 +197,8 @@ class GamePlay : public GameBasic {
     void HideOrbitAbilities();
     void AddBattleWeapon(GBlock* block);
     engine::Routine LevelUpEffects();
+    // Makes the stage's pooled objects up front, so the fight itself takes them warm.
+    void ReservePools();
 
     ProtectedInt m_wave{1};
     ProtectedInt m_countLiveMob{0};
