@@ -7,7 +7,9 @@
 #include "battle/HeroFixture.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Camera.h"
+#include "platform/widgets/Panel.h"
 #include "platform/widgets/Sprite.h"
+#include "ui/frame/ScreenBuild.h"
 
 namespace tz::test {
 namespace {
@@ -85,6 +87,32 @@ TEST_F(HeroTest, TouchPadStrengthKnobAndHeroSpeed) {
     play->battleState = GameState::Ready;
     H().Step();
     EXPECT_FALSE(pad->isPadTouching());
+}
+
+TEST_F(HeroTest, TouchesOnTheUINeitherPlaceNorMoveNorEndThePad) {
+    auto* pad = World().CreateNode("Pad")->AddComponent<UITouchPad>();
+    UITouchPad::screenPadFinder = [pad] { return pad; };
+    StartFight();
+    // A button in the middle of the screen.
+    BuildButton(*play->panelNorm->GetNode(), "Button", "Common_Button", {300, 300}, 5, {0, 0, 0});
+    const engine::Vec2 onButton{World().ScreenWidth() / 2, World().ScreenHeight() / 2};
+    const engine::Vec2 offButton{onButton.x, onButton.y - 600};
+    engine::Input& input = World().GetInput();
+    input.QueueTouch(0, onButton, engine::TouchPhase::Began);
+    H().Step(2);
+    EXPECT_FALSE(pad->isPadTouching()) << "a touch that starts on a button does nothing";
+    input.QueueTouch(0, onButton, engine::TouchPhase::Ended);
+    H().Step();
+
+    input.QueueTouch(0, offButton, engine::TouchPhase::Began);
+    H().Step();
+    ASSERT_TRUE(pad->isPadTouching());
+    input.QueueTouch(0, onButton, engine::TouchPhase::Moved);
+    H().Step();
+    EXPECT_EQ(pad->currentPoint(), offButton) << "over the UI the pad does not update";
+    input.QueueTouch(0, onButton, engine::TouchPhase::Ended);
+    H().Step();
+    EXPECT_TRUE(pad->isPadTouching()) << "nor does it end while the touch is over the UI";
 }
 
 TEST_F(HeroTest, APadThatAppearsAfterTheHeroStartedStillSteersIt) {
