@@ -41,6 +41,7 @@ void GClient::OnCreate() {
 void GClient::OnEnable() {
     GObject::OnEnable();
     m_isColoringDamage = 0;
+    m_flashLeft = 0;
 }
 
 engine::Routine GClient::DamageFlash(engine::Color color, float seconds) {
@@ -48,6 +49,21 @@ engine::Routine GClient::DamageFlash(engine::Color color, float seconds) {
     m_isColoringDamage = 1;
     SettingAllSpriteMaterials(color);
     co_await engine::WaitSeconds{seconds};
+    SettingAllSpriteMaterials(BalanceFormulas::colorBlack);
+    m_isColoringDamage = 0;
+}
+
+void GClient::StartFlash(engine::Color color, float seconds) {
+    if (m_sprites.empty() || m_isColoringDamage > 0) return;
+    m_isColoringDamage = 1;
+    SettingAllSpriteMaterials(color);
+    m_flashLeft = seconds;
+}
+
+void GClient::TickFlash(float dt) {
+    if (m_flashLeft <= 0) return;
+    m_flashLeft -= dt;
+    if (m_flashLeft > 0) return;
     SettingAllSpriteMaterials(BalanceFormulas::colorBlack);
     m_isColoringDamage = 0;
 }

@@ -78,6 +78,10 @@ class GClient : public GObject {
     // ---- overridable operations ----
     // Tints the actor for `seconds` (a flash that starts while another runs does nothing).
     virtual engine::Routine DamageFlash(engine::Color color, float seconds);
+    // The same tint counted down by TickFlash instead of a routine, for actors hit many times a second
+    // (a routine's frame would be a heap allocation per hit).
+    void StartFlash(engine::Color color, float seconds);
+    void TickFlash(float dt);
     virtual void StartBlow(engine::Vec3 position, int value) {}
     virtual void UpdateIdle(float dt) {}
     // 0 ignored, -1 dodged, 1 hit, 2 killed; `damage` becomes what was dealt.
@@ -116,6 +120,7 @@ class GClient : public GObject {
     ProtectedInt m_attPoint;
     ActorState m_currState = ActorState::Idle;
     int m_isColoringDamage = 0;
+    float m_flashLeft = 0;
 
   private:
     std::vector<widgets::SpriteRenderer*> m_sprites;

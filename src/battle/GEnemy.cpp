@@ -117,6 +117,7 @@ void GEnemy::Initialize(int idnr, int hpRate, int spdRate, bool rushKind) {
 void GEnemy::OnFrame() {
     if (GameDefine::Define::isPause || !GameDefine::Define::isAppReady) return;
     const float dt = GetWorld().GetTime().smoothDeltaTime;
+    TickFlash(dt);
     GamePlay* gp = GamePlay::get();
     if (lifeState < 0) {
         lifeState = 0;
@@ -250,9 +251,11 @@ engine::Vec3 GEnemy::GetSeparation() const {
     const engine::Vec3 me = worldPosition();
     for (const GEnemy* other : gp->enemies) {
         if (!other || other == this || other->healthPoint() <= 0) continue;
-        const engine::Vec3 e = me - other->worldPosition();
-        const float l = e.Length();
-        if (l < R && l > 0.001f) sum += (e / l) * ((R - l) / R);
+        const engine::Vec3 e = me - other->GetNode()->Position();
+        const float l2 = e.x * e.x + e.y * e.y + e.z * e.z;
+        if (l2 >= R * R || l2 <= 0.001f * 0.001f) continue;
+        const float l = std::sqrt(l2);
+        sum += (e / l) * ((R - l) / R);
     }
     return sum;
 }
@@ -314,6 +317,6 @@ int GEnemy::SetDamage(GObject* attacker, int64_t& damage) {
     }
     SetHealthPoint(hp);
     gp->battleLog.Record(BattleEvent::Hit, m_idnr, attacker ? attacker->Idnr() : 0, damage, result);
-    StartRoutine(DamageFlash(kWhite, kFlashSeconds));
+    StartFlash(kWhite, kFlashSeconds);
     return result;
 }

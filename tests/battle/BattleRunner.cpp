@@ -9,9 +9,11 @@
 #include "battle/GamePlay.h"
 #include "core/define/GameDefine.h"
 #include "core/player/PlayerValues.h"
+#include "platform/engine/Config.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/World.h"
+#include "scenes/GameScenes.h"
 
 namespace tz::test {
 namespace {
@@ -55,6 +57,15 @@ void StartWave(GamePlay& play, const BattleRunConfig& config) {
 }
 
 }  // namespace
+
+bool PrepareBattleWorld(engine::World& world, const char* resourceRoot, const char* configFile) {
+    if (!engine::Config::Global().LoadFile(configFile)) return false;
+    world.GetResources().SetRoot(resourceRoot);
+    if (!world.GetResources().Exists("Data/StageTable")) return false;
+    RegisterMainRoadScenes(world);
+    RegisterBattleScene(world);
+    return true;
+}
 
 BattleRunResult RunBattle(engine::World& world, const BattleRunConfig& config) {
     if (std::find(world.BuildList().begin(), world.BuildList().end(), "GamePlay") == world.BuildList().end())

@@ -51,6 +51,10 @@ struct BattleRunResult {
     int results = 0;       // result screens opened
 };
 
+// Readies a world outside the test fixtures (benchmarks): the configuration the resources were packed
+// with, the resource root, the main road's scenes and the battle scene. False when either is missing.
+bool PrepareBattleWorld(engine::World& world, const char* resourceRoot, const char* configFile);
+
 // The world must have the game's resources, configuration and settings; the battle scene is registered
 // here when it is not.
 BattleRunResult RunBattle(engine::World& world, const BattleRunConfig& config);

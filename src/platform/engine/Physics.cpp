@@ -339,26 +339,45 @@ struct TreeCollector {
 void Physics::FindPairs() {
     candidates_.clear();
     events_.clear();
+    // When every collider of a layer moved, each of its overlaps with another layer is found from one side
+    // only: the smaller layer searches the larger one's tree (most often the shots search the enemies).
+    std::array<uint32_t, 32> movedPerLayer{};
+    for (int32_t slot : moved_)
+        ++movedPerLayer[static_cast<size_t>(entries_[static_cast<size_t>(slot)].treeLayer)];
+    auto searcher = [&](int a, int b) {  // -1: both sides search
+        if (a == b) return -1;
+        const bool allA = movedPerLayer[static_cast<size_t>(a)] == treeCounts_[static_cast<size_t>(a)];
+        const bool allB = movedPerLayer[static_cast<size_t>(b)] == treeCounts_[static_cast<size_t>(b)];
+        if (allA && allB) {
+            const uint32_t na = treeCounts_[static_cast<size_t>(a)], nb = treeCounts_[static_cast<size_t>(b)];
+            return na < nb || (na == nb && a < b) ? a : b;
+        }
+        return allB ? b : allA ? a : -1;
+    };
     for (int32_t slot : moved_) {
         const Entry& e = entries_[static_cast<size_t>(slot)];
         if (!e.collider || e.going) continue;
-        queryHits_.clear();
         const uint32_t mask = LayerBit(e.layer) ? masks_[e.layer] : 0;
-        ForTrees(mask, [&](b2DynamicTree& tree) {
-            TreeCollector collect{&tree, &queryHits_};
-            tree.Query(&collect, e.shape.aabb);
-        });
-        for (int32_t o : queryHits_) {
-            if (o == slot) continue;
-            const Entry& f = entries_[static_cast<size_t>(o)];
-            if (!f.collider || f.going) continue;
-            if (f.moved && f.id < e.id) continue;  // the lower id's own search finds this pair
-            if (!Meet(e, f) || !physics_internal::Overlap(e.shape, f.shape)) continue;
-            bool trigger = e.collider->IsTrigger() || f.collider->IsTrigger();
-            if (e.id < f.id)
-                candidates_.push_back({PairKey(e.id, f.id), slot, o, trigger, false});
-            else
-                candidates_.push_back({PairKey(e.id, f.id), o, slot, trigger, false});
+        for (uint32_t bits = mask & treesInUse_; bits; bits &= bits - 1) {
+            const int t = std::countr_zero(bits);
+            const int side = searcher(e.treeLayer, t);
+            if (side == t) continue;  // that tree's colliders search this one
+            queryHits_.clear();
+            TreeCollector collect{trees_[static_cast<size_t>(t)].get(), &queryHits_};
+            trees_[static_cast<size_t>(t)]->Query(&collect, e.shape.aabb);
+            for (int32_t o : queryHits_) {
+                if (o == slot) continue;
+                const Entry& f = entries_[static_cast<size_t>(o)];
+                if (!f.collider || f.going) continue;
+                if (side < 0 && f.moved && f.id < e.id)
+                    continue;  // the lower id's own search finds this pair
+                if (!Meet(e, f) || !physics_internal::Overlap(e.shape, f.shape)) continue;
+                bool trigger = e.collider->IsTrigger() || f.collider->IsTrigger();
+                if (e.id < f.id)
+                    candidates_.push_back({PairKey(e.id, f.id), slot, o, trigger, false});
+                else
+                    candidates_.push_back({PairKey(e.id, f.id), o, slot, trigger, false});
+            }
         }
     }
     std::sort(candidates_.begin(), candidates_.end(),
