@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,40 @@ TEST_F(HeroTest, FrameStepsRunInTheirFixedOrderOnlyDuringAFight) {
     H().Step();
     EXPECT_EQ(trace, (std::vector<std::string>{"touch", "action", "regen", "abilities", "contacts", "gauge",
                                                "power"}));
+}
+
+TEST_F(HeroTest, SetUpRefillsOnlyTheFirstWaveAndRegenerationRunsWhileEnemiesStand) {
+    StartFight();
+    const int full = hero->healthPointMax();
+    ASSERT_GT(full, 100);
+    EXPECT_EQ(hero->healthPoint(), full);
+    hero->SetHealthPoint(full - 100);
+    hero->InitializePlayer({}, {}, 2);
+    EXPECT_EQ(hero->healthPoint(), full - 100) << "later waves keep the health left";
+
+    H().StepSeconds(6);
+    EXPECT_EQ(hero->healthPoint(), full - 100) << "no enemy on the field, no regeneration";
+    MakeEnemy({4, 4, 0});
+    H().StepSeconds(5.05f);
+    // Fractions carry over to the next tick.
+    const float regen = PlayerValues::GetHealthRegen();
+    ASSERT_GT(regen, 1);
+    EXPECT_EQ(hero->healthPoint(), full - 100 + static_cast<int>(std::floor(regen)));
+    H().StepSeconds(5.0f);
+    EXPECT_EQ(hero->healthPoint(), full - 100 + static_cast<int>(std::floor(2 * regen)));
+}
+
+TEST_F(HeroTest, ThePowerIndicatorShowsAtFullHealthWithItsBonusFromATenthOfASecondIn) {
+    PlayerValues::abilityValues[5012].SetValue(10);
+    StartFight();
+    H().StepSeconds(0.05f);
+    EXPECT_EQ(hero->powerEffect, nullptr);
+    H().StepSeconds(0.1f);
+    ASSERT_NE(hero->powerEffect, nullptr);
+    EXPECT_TRUE(hero->powerEffect->ActiveSelf());
+    hero->SetHealthPoint(hero->healthPointMax() / 2);
+    H().StepSeconds(1.0f);
+    EXPECT_FALSE(hero->powerEffect->ActiveSelf());
 }
 
 TEST_F(HeroTest, TouchPadStrengthKnobAndHeroSpeed) {
