@@ -225,9 +225,14 @@ void RegisterIfMissing(engine::Resources& resources, std::string path, engine::P
 void RegisterHeroResources(engine::World& world) {
     engine::Resources& res = world.GetResources();
     RegisterIfMissing(res, kHeroPrefab, [](engine::World&) { return BuildHero(); });
-    for (const auto& [id, info] : WeaponCatalog::Instance().GetWeapons())
-        RegisterIfMissing(res, "Prefabs/01 Block/" + std::to_string(id),
-                          [&info = info](engine::World&) { return BuildBlock(info); });
+    // The row is looked up when a block is built, so a reloaded catalog never leaves a builder behind.
+    for (const auto& entry : WeaponCatalog::Instance().GetWeapons()) {
+        const int id = entry.first;
+        RegisterIfMissing(res, "Prefabs/01 Block/" + std::to_string(id), [id](engine::World&) {
+            const WeaponInfo* info = WeaponCatalog::Instance().GetWeaponInfo(id);
+            return info ? BuildBlock(*info) : nullptr;
+        });
+    }
     for (const ShotRow& row : kShots)
         RegisterIfMissing(res, std::string("Prefabs/00 Gen/") + row.name,
                           [&row](engine::World&) { return BuildShot(row); });
