@@ -10,16 +10,7 @@ class DamageAreaTest : public HeroFixture {
   protected:
     void SetUp() override {
         HeroFixture::SetUp();
-        World().GetResources().RegisterPrefab("Prefabs/00 Gen/TestArea", [](engine::World&) {
-            auto root = std::make_unique<engine::Node>("TestArea");
-            root->SetLayerByName("PlayerBullet");
-            auto* area = root->AddComponent<GDamageArea>();
-            auto* c = root->AddComponent<engine::CircleCollider>();
-            c->SetRadius(1);
-            c->SetTrigger(true);
-            area->m_collider = c;
-            return root;
-        });
+        RegisterTestTemplate<GDamageArea>("TestArea", 1);
         StartFight();
         hero->GetNode()->SetPosition({0, -4, 0});
     }
