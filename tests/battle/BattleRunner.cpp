@@ -73,6 +73,9 @@ BattleRunResult RunBattle(engine::World& world, const BattleRunConfig& config) {
     // Counters that run across the whole process start as in a fresh one, so a replay compares alike.
     GBlock::s_nextIdnr = 7000;
     GameBasic::_genIdnr = 1000;
+    // A previous battle ends paused on its result screen.
+    GameDefine::Define::isPause = false;
+    GameDefine::Define::isAppReady = false;
     engine::Random::Gameplay().Seed(config.gameplaySeed);
     engine::Random::Cosmetic().Seed(config.cosmeticSeed);
     PlayerValues::selectedStage.SetAt(0, config.stageId);
