@@ -233,19 +233,28 @@ engine::Routine GamePlay::WaveStartRoutine(float seconds) {
 
 void GamePlay::OnFrame() {
     if (!GameDefine::Define::isAppReady || GameDefine::Define::isPause) return;
+    auto trace = [](const char* step) {
+        if (frameTrace) frameTrace(step);
+    };
+    trace("camera");
     UpdateCameraFollow();
+    trace("clamp");
     ClampPlayerToArea();
+    trace("soul");
     TakePendingSoul();
     const float dt = GetWorld().GetTime().smoothDeltaTime;
     if (battleState != GameState::Battle || !(m_timeRemainBattle > 0)) return;
+    trace("spawn");
     UpdateSpawnTimer(dt);
     if (!enemies.empty()) {
+        trace("timer");
         const float t = m_timeRemainBattle;
         if (!isStageEnded) m_timeRemainBattle -= dt;
         if (!isStageEnded && static_cast<int>(t) == 5 && m_timeRemainBattle < 5)
             BattleLink::Get().EnableWarningTimeoutWindow(6);
         if (m_timeRemainBattle <= 0) ShowGameResult(false, 1.5f);
     }
+    trace("appear");
     AppearOnePending(dt);
 }
 
