@@ -9,6 +9,7 @@
 
 #include "app/AutoPlayer.h"
 #include "app/GameFrameLink.h"
+#include "battle/BattleScene.h"
 #include "online/OnlineStartup.h"
 #include "online/ServerRequestClient.h"
 #include "platform/engine/Config.h"
@@ -58,6 +59,7 @@ std::string WithoutTrailingSlash(std::string text) {
 void RegisterGameScenes(engine::World& world) {
     // Build index 0 is the scene-change scene; the game's scenes join the list as they are built.
     RegisterMainRoadScenes(world);
+    RegisterBattleScene(world);
     RegisterShopResources();
     RegisterProgressionScreens();
     RegisterAccountScreens();
