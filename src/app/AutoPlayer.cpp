@@ -213,6 +213,8 @@ engine::Routine AutoPlayer::Script() {
     PrintScreenOnTop();
     PrintFrontBar();
     PrintLobbyTab();
+    co_await ShopChapter();
+    if (m_failed) co_return;
     Print("done: reached the lobby and looked at its tabs");
     m_succeeded = true;
     m_done = true;

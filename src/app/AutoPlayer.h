@@ -48,6 +48,8 @@ class AutoPlayer : public engine::Component {
     void PrintFrontBar();
     void PrintLobbyTab();
     void PrintScreenOnTop();
+    // The shop tab: the free daily item and one gem pack (AutoPlayerShop.cpp).
+    engine::Routine ShopChapter();
 
     std::FILE* m_out = nullptr;
     bool m_done = false;

@@ -17,6 +17,7 @@
 #include "platform/engine/World.h"
 #include "platform/services/Services.h"
 #include "scenes/GameScenes.h"
+#include "shop/ShopResources.h"
 
 #ifndef TZ_DEFAULT_RESOURCE_ROOT
 #define TZ_DEFAULT_RESOURCE_ROOT "resources"
@@ -53,6 +54,7 @@ void RegisterGameScenes(engine::World& world) {
     // Build index 0 is the scene-change scene; the game's scenes join the list as they are built.
     RegisterMainRoadScenes(world);
     RegisterBattleScene(world);
+    RegisterShopResources();
 }
 
 bool SetUpWorld(engine::World& world, const AppOptions& options) {

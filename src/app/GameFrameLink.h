@@ -8,4 +8,12 @@ class GameFrameLink : public FrameLink {
   public:
     // Installs the link for the life of the process.
     static void InstallGameLink();
+
+    // ---- shop ----
+    bool AdvertManagerExists() const override;
+    bool PurchaseManagerExists() const override;
+    void InitializePurchaseManager() override;
+    void CompleteAllPurchaseProcessing() override;
+    int GetQueryInventoryReceiptCount() const override;
+    void ShowWithProducts(UIPanelBasic& screen, const std::map<int, int64_t>& items) override;
 };

@@ -114,11 +114,12 @@ TEST_F(Autoplay, OfflineTheFirstRunSignsInAsAGuestAndTheNextRepeatsIt) {
         EXPECT_TRUE(Has(run.out, c.signIn)) << run.out;
         EXPECT_TRUE(Has(run.out, "loading 75%")) << run.out;
         EXPECT_TRUE(Has(run.out, "scene GameLobby, screen on top: PanelMainFore")) << run.out;
-        EXPECT_TRUE(Has(run.out, "front bar: stamina 25/25 (refill full), gold 0, gems 0, tab Lobby"))
-            << run.out;
+        // The second run keeps what the first took in the shop.
+        EXPECT_TRUE(Has(run.out, "front bar: stamina 25/25 (refill full), gold ")) << run.out;
         EXPECT_TRUE(Has(run.out, "tab Shop")) << run.out;
         EXPECT_TRUE(Has(run.out, "lobby tab: Mossy Outskirts | Stage 1 | Wave 1/3 | battle costs stamina x5"))
             << run.out;
+        EXPECT_TRUE(Has(run.out, "free item taken: sold out yes")) << run.out;
         EXPECT_TRUE(Has(run.out, "done: reached the lobby and looked at its tabs")) << run.out;
     }
 }
@@ -138,6 +139,8 @@ TEST_F(Autoplay, WithABackEndTheGuestAsksItsTimeAndConsent) {
     EXPECT_EQ(run.exitCode, 0) << run.out;
     EXPECT_TRUE(Has(run.out, "front bar: stamina 25/25 (refill full), gold 0, gems 0")) << run.out;
     EXPECT_TRUE(Has(run.out, "done: reached the lobby and looked at its tabs")) << run.out;
+    EXPECT_TRUE(Has(run.out, "received: 1002 x220")) << run.out;
+    EXPECT_TRUE(backend.LastRequest("purchaseProduct").has_value());
     const auto consent = backend.LastRequest("getGDPRMessageNew");
     ASSERT_TRUE(consent.has_value());
     EXPECT_EQ(consent->method, "GET");
