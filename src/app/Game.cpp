@@ -9,6 +9,7 @@
 #include "app/AutoPlayer.h"
 #include "app/GameFrameLink.h"
 #include "battle/BattleScene.h"
+#include "board/BoardResources.h"
 #include "online/OnlineStartup.h"
 #include "platform/engine/Config.h"
 #include "platform/engine/Log.h"
@@ -55,6 +56,7 @@ void RegisterGameScenes(engine::World& world) {
     RegisterMainRoadScenes(world);
     RegisterBattleScene(world);
     RegisterShopResources();
+    InstallBoardLink();
 }
 
 bool SetUpWorld(engine::World& world, const AppOptions& options) {

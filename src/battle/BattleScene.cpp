@@ -1,5 +1,7 @@
 #include "battle/BattleScene.h"
 
+#include "battle/BattleLink.h"
+
 #include <fmt/format.h>
 #include <algorithm>
 #include <memory>
@@ -307,6 +309,7 @@ void BuildBattleScene(engine::Scene& scene, engine::World& world) {
     play->m_mpoolOfItemDropSP = AddDropPool(*live, GItemDrop::kSP, 16, spCounter);
     if (!world.Instantiate(kHeroPrefab, nullptr))
         engine::LogError("battle: no hero template \"{}\"", kHeroPrefab);
+    BattleLink::Get().BuildScene(*play);
 }
 
 }  // namespace
