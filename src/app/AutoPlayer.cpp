@@ -215,6 +215,8 @@ engine::Routine AutoPlayer::Script() {
     PrintLobbyTab();
     co_await ShopChapter();
     if (m_failed) co_return;
+    co_await BattleChapter();
+    if (m_failed) co_return;
     Print("done: reached the lobby and looked at its tabs");
     m_succeeded = true;
     m_done = true;

@@ -50,6 +50,8 @@ class AutoPlayer : public engine::Component {
     void PrintScreenOnTop();
     // The shop tab: the free daily item and one gem pack (AutoPlayerShop.cpp).
     engine::Routine ShopChapter();
+    // Stage 1 through the board and the battle screens, back to the lobby (AutoPlayerBattle.cpp).
+    engine::Routine BattleChapter();
 
     std::FILE* m_out = nullptr;
     bool m_done = false;
