@@ -59,6 +59,8 @@ class AutoPlayer : public engine::Component {
     engine::Routine AccountChapter();
     // Attendance, a stage reward, a quest or mission, a potential (AutoPlayerGoals.cpp).
     engine::Routine PlayGoals();
+    // Stage 1 through the board and the battle screens, back to the lobby (AutoPlayerBattle.cpp).
+    engine::Routine BattleChapter();
 
     std::FILE* m_out = nullptr;
     bool m_done = false;

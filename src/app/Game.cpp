@@ -10,6 +10,7 @@
 #include "app/AutoPlayer.h"
 #include "app/GameFrameLink.h"
 #include "battle/BattleScene.h"
+#include "board/BoardResources.h"
 #include "online/OnlineStartup.h"
 #include "online/ServerRequestClient.h"
 #include "platform/engine/Config.h"
@@ -45,8 +46,9 @@ constexpr float kFixedStep = 1.0f / 60.0f;
 // The scripted player needs no real-time pacing; it runs the game clock this many times faster than the
 // wall clock, which still leaves a back end on the network its time to answer.
 constexpr double kAutoplaySpeed = 10;
+constexpr uint64_t kAutoplaySeed = 1;
 // Game seconds the scripted player may take before the run counts as failed.
-constexpr double kAutoplayLimitSeconds = 120;
+constexpr double kAutoplayLimitSeconds = 1200;
 constexpr int kAutoplayFailed = 3;
 
 std::string WithoutTrailingSlash(std::string text) {
@@ -64,6 +66,7 @@ void RegisterGameScenes(engine::World& world) {
     RegisterProgressionScreens();
     RegisterAccountScreens();
     RegisterGrowthScreens();
+    InstallBoardLink();
 }
 
 bool SetUpWorld(engine::World& world, const AppOptions& options) {
@@ -86,15 +89,19 @@ bool SetUpWorld(engine::World& world, const AppOptions& options) {
     }
     // Without a back end the game plays offline: every request then fails at once instead of waiting.
     if (config.Get("baseAddress").empty() && config.Get("network").empty()) config.Set("network", "none");
+    // The scripted player replays alike run after run: without --seed it plays on a fixed one.
+    const std::optional<uint64_t> fixedSeed =
+        options.seed ? options.seed
+                     : (options.autoplay ? std::optional<uint64_t>(kAutoplaySeed) : std::nullopt);
     // The game rules seed their generator from the clock unless a seed is configured.
-    if (options.seed) config.Set("randomSeed", std::to_string(*options.seed));
+    if (fixedSeed) config.Set("randomSeed", std::to_string(*fixedSeed));
     world.GetResources().SetRoot(options.resourceRoot.empty() ? TZ_DEFAULT_RESOURCE_ROOT
                                                               : options.resourceRoot);
     if (!engine::StoredSettings::Global().Open(engine::StoredSettings::DefaultFolder(options.settingsDir)))
         engine::LogWarning("settings are kept in memory only this run");
     // A fixed seed replays a whole run; otherwise the clock seeds the game's stream.
-    uint64_t seed = options.seed
-                        ? *options.seed
+    uint64_t seed = fixedSeed
+                        ? *fixedSeed
                         : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     engine::Random::Gameplay().Seed(seed);
     engine::Random::Cosmetic().Seed(seed ^ 0x9E3779B97F4A7C15ull);

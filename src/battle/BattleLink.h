@@ -5,11 +5,14 @@
 #include "platform/engine/Math.h"
 
 class GBlockBoard;
+class GamePlay;
 
 class BattleLink {
   public:
     virtual ~BattleLink() = default;
 
+    // Adds the layer's scene objects (the board) to a battle scene that was just built.
+    virtual void BuildScene(GamePlay& play) {}
     // The ready screen with the board (the board phase starts).
     virtual void ShowReady(GBlockBoard* board) {}
     // Closes the ready screen and hides the board (a wave starts).

@@ -1,5 +1,7 @@
 #include "battle/BattleScene.h"
 
+#include "battle/BattleLink.h"
+
 #include <fmt/format.h>
 #include <algorithm>
 #include <memory>
@@ -324,6 +326,7 @@ void BuildBattleScene(engine::Scene& scene, engine::World& world) {
         play->memPoolDamageFont.push_back(AddDamageFontPool(*live, fore, style));
     if (!world.Instantiate(kHeroPrefab, nullptr))
         engine::LogError("battle: no hero template \"{}\"", kHeroPrefab);
+    BattleLink::Get().BuildScene(*play);
 }
 
 }  // namespace

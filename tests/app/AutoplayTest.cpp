@@ -111,9 +111,13 @@ TEST_F(Autoplay, OfflineTheFirstRunSignsInAsAGuestAndTheNextRepeatsIt) {
     struct Case {
         const char* run;
         const char* signIn;
+        const char* stamina;  // when the lobby first shows
+        const char* stage;
     };
+    // The first run wins stage 1, so the second starts on stage 2 with the battle's stamina spent.
     for (const Case& c :
-         {Case{"first", "tap guest sign-in"}, Case{"second", "sign-in: the stored choice repeats"}}) {
+         {Case{"first", "tap guest sign-in", "front bar: stamina 25/25 (refill full), gold ", "Stage 1"},
+          Case{"second", "sign-in: the stored choice repeats", "front bar: stamina 20/25", "Stage 2"}}) {
         SCOPED_TRACE(c.run);
         const GameRun run = RunGame(Args());
         ASSERT_FALSE(run.hung) << run.out;
@@ -123,7 +127,14 @@ TEST_F(Autoplay, OfflineTheFirstRunSignsInAsAGuestAndTheNextRepeatsIt) {
         EXPECT_TRUE(Has(run.out, "loading 75%")) << run.out;
         EXPECT_TRUE(Has(run.out, "scene GameLobby, screen on top: PanelMainFore")) << run.out;
         EXPECT_TRUE(Has(run.out, "tab Shop")) << run.out;
+        // The second run keeps what the first took in the shop and the battle.
+        EXPECT_TRUE(Has(run.out, c.stamina)) << run.out;
+        EXPECT_TRUE(Has(run.out, "tab Shop")) << run.out;
+        EXPECT_TRUE(Has(run.out, std::string("lobby tab: Mossy Outskirts | ") + c.stage +
+                                     " | Wave 1/3 | battle costs stamina x5"))
+            << run.out;
         EXPECT_TRUE(Has(run.out, "free item taken: sold out yes")) << run.out;
+        EXPECT_TRUE(Has(run.out, std::string("battle result: ")));
         EXPECT_TRUE(Has(run.out, "done: reached the lobby and looked at its tabs")) << run.out;
         // The second run keeps what the first took in the shop and earned in the progression chapter.
         if (c.run == std::string("second")) continue;
@@ -139,6 +150,36 @@ TEST_F(Autoplay, OfflineTheFirstRunSignsInAsAGuestAndTheNextRepeatsIt) {
         EXPECT_TRUE(Has(run.out, "stamina screen: ")) << run.out;
         EXPECT_TRUE(Has(run.out, "quick battle: ")) << run.out;
     }
+}
+
+// The battle chapter: stage 1 won on the default seed, and one seed gives one line however often it runs.
+TEST_F(Autoplay, TheScriptedPlayerWinsStageOneAndASeedReplaysItsLine) {
+    auto resultLine = [](const std::string& out) {
+        const size_t at = out.find("battle result: ");
+        return at == std::string::npos ? std::string() : out.substr(at, out.find('\n', at) - at);
+    };
+    const GameRun first = RunGame(Args());
+    ASSERT_FALSE(first.hung) << first.out;
+    EXPECT_EQ(first.exitCode, 0) << first.out;
+    EXPECT_EQ(resultLine(first.out).rfind("battle result: victory stage 1 waves 3/3 kills ", 0), 0u)
+        << first.out;
+    EXPECT_TRUE(Has(first.out, "in battle: WAVE 1/3")) << first.out;
+    EXPECT_TRUE(Has(first.out, "tap ability")) << first.out;
+    EXPECT_TRUE(Has(first.out, "pause: time scale 0.0")) << first.out;
+    EXPECT_TRUE(Has(first.out, "result screen: Victory! | Stage 1 | Waves 3/3")) << first.out;
+    std::vector<std::string> lines;
+    for (int i = 0; i < 2; ++i) {
+        TearDown();
+        SetUp();
+        std::vector<std::string> args = Args();
+        args.insert(args.end(), {"--seed", "5"});
+        const GameRun run = RunGame(args);
+        ASSERT_EQ(run.exitCode, 0) << run.out;
+        lines.push_back(resultLine(run.out));
+    }
+    EXPECT_FALSE(lines[0].empty());
+    EXPECT_EQ(lines[0], lines[1]);
+    EXPECT_NE(lines[0].find(" hash "), std::string::npos);
 }
 
 TEST_F(Autoplay, WithABackEndTheGuestAsksItsTimeAndConsent) {

@@ -1,0 +1,295 @@
+// The scripted player's battle chapter: the lobby's start button, then stage 1 played through the real
+// battle screens: blocks bought and dragged onto the board (twins merged, cell pieces confirmed), each
+// wave started, the hero steered in a circle with the touch pad, abilities picked at each level-up, one
+// look at the pause screen; at the result one line with the outcome and the battle's hash, then back to
+// the lobby.
+#include <fmt/format.h>
+
+#include <cmath>
+#include <vector>
+
+#include "app/AutoPlayer.h"
+#include "battle/GBlock.h"
+#include "battle/GamePlay.h"
+#include "board/GBlockBoard.h"
+#include "board/UIPanelGame.h"
+#include "board/UIPanelPause.h"
+#include "board/UIPanelReady.h"
+#include "board/UIPanelResult.h"
+#include "board/UIPanelSelectAbility.h"
+#include "core/define/GameDefine.h"
+#include "core/tables/StageTable.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Collider.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/World.h"
+#include "platform/widgets/Label.h"
+#include "scenes/GameLobby.h"
+#include "ui/frame/AutoFade.h"
+#include "ui/frame/UIPanelMainFore.h"
+#include "ui/frame/UIPanelMainLobby.h"
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+// Where the finger rests on the pad and how far it leans; one circle every four seconds.
+constexpr engine::Vec2 kPadCentre{540, 600};
+constexpr float kPadLean = 60;
+constexpr float kCircleSeconds = 4;
+// Paid batches bought in one board phase at most.
+constexpr int kBatchesPerPhase = 3;
+// Abilities the player prefers, best first; otherwise the first offered.
+constexpr int kPreferred[] = {5000, 5001, 5009, 5002, 5010, 5008};
+
+bool Shown(const engine::Node* n) {
+    return n && n->ActiveInHierarchy();
+}
+
+std::string LabelText(const widgets::Label* l) {
+    return l ? l->VisibleText() : std::string("-");
+}
+
+engine::Vec2 ScreenOf(engine::Vec3 world) {
+    GamePlay* play = GamePlay::get();
+    return play && play->m_camera2d ? play->m_camera2d->WorldToScreenPoint(world).xy() : engine::Vec2{};
+}
+
+// A finger pressed on `from`, moved to `to` over four frames and lifted there.
+engine::Routine DragWorld(engine::Input& input, engine::Vec3 from, engine::Vec3 to) {
+    input.QueueTouch(0, ScreenOf(from), engine::TouchPhase::Began);
+    co_await engine::NextFrame{};
+    for (int i = 1; i <= 4; ++i) {
+        input.QueueTouch(0, ScreenOf(from + (to - from) * (static_cast<float>(i) / 4)),
+                         engine::TouchPhase::Moved);
+        co_await engine::NextFrame{};
+    }
+    input.QueueTouch(0, ScreenOf(to), engine::TouchPhase::Ended);
+    co_await engine::NextFrame{};
+    co_await engine::NextFrame{};
+}
+
+// Where a waiting item goes: onto a placed twin (a merge), onto a free open cell, or for a cell piece
+// onto closed cells it fits; false when it has nowhere to go.
+bool TargetFor(const GBlockBoard& board, const GBlock& item, engine::Vec3& to) {
+    auto cellOfBlock = [&board](const GBlock* b) {
+        for (int y = 0; y < GBlockBoard::kRows; ++y)
+            for (int x = 0; x < GBlockBoard::kColumns; ++x)
+                if (engine::BoxCollider* c = board.CellCollider(x, y)) {
+                    const engine::Vec3 p = c->GetNode()->Position(), q = b->GetNode()->Position();
+                    if (std::abs(p.x - q.x) < 0.01f && std::abs(p.y - q.y) < 0.01f)
+                        return x + GBlockBoard::kColumns * y;
+                }
+        return -1;
+    };
+    if (item.cltType() == ObjectKind::Block) {
+        for (const GBlock* b : board.battleWeapons)
+            if (b->Kind() == item.Kind() && b->rank() == item.rank() && b->rank() <= 3) {
+                to = b->GetNode()->Position();
+                return true;
+            }
+        std::vector<int> taken;
+        for (const GBlock* b : board.battleWeapons) taken.push_back(cellOfBlock(b));
+        for (int y = 0; y < GBlockBoard::kRows; ++y)
+            for (int x = 0; x < GBlockBoard::kColumns; ++x) {
+                const int cell = x + GBlockBoard::kColumns * y;
+                if (board.GetPlatState(x, y) != 1 ||
+                    std::find(taken.begin(), taken.end(), cell) != taken.end())
+                    continue;
+                if (!board.CanPlaceBlock(item.weaponType())) return false;
+                to = board.CellCollider(x, y)->GetNode()->Position();
+                return true;
+            }
+        return false;
+    }
+    for (int y = 0; y < GBlockBoard::kRows; ++y)
+        for (int x = 0; x < GBlockBoard::kColumns; ++x) {
+            bool fits = true;
+            for (const auto& [dx, dy] : item.tiles())
+                if (board.GetPlatState(x + dx, y + dy) != 0) fits = false;
+            if (fits && board.CellCollider(x, y)) {
+                to = board.CellCollider(x, y)->GetNode()->Position();
+                return true;
+            }
+        }
+    return false;
+}
+
+int ChooseAbility(const std::vector<int>& offered) {
+    for (int want : kPreferred)
+        for (size_t i = 0; i < offered.size(); ++i)
+            if (offered[i] == want) return static_cast<int>(i);
+    return 0;
+}
+
+}  // namespace
+
+engine::Routine AutoPlayer::BattleChapter() {
+    UIPanelMainLobby* lobby =
+        GameBasic::Instance()
+            ? dynamic_cast<UIPanelMainLobby*>(GameBasic::Instance()->FindPanel("PanelMainLobby"))
+            : nullptr;
+    co_await Tap(lobby ? lobby->m_btnStartBattle : nullptr, "start battle");
+    if (m_failed) co_return;
+    co_await WaitFor(
+        [] { return UIPanelReady::get() && Shown(UIPanelReady::get()->GetNode()) && !AutoFade::Fading(); },
+        "the board phase");
+    if (m_failed) co_return;
+    engine::Input& input = GetWorld().GetInput();
+    bool pauseSeen = false;
+    int lastWave = 0;
+    // A phase with no progress for this long ends the chapter as stuck.
+    const double giveUpAt = GetWorld().GetTime().realtimeSinceStartup + 900;
+    while (GetWorld().GetTime().realtimeSinceStartup < giveUpAt) {
+        GamePlay* play = GamePlay::get();
+        if (!play) {
+            Fail("the battle scene went away");
+            co_return;
+        }
+        if (play->GetCurrentGameState() == GameState::Result) break;
+        UIPanelReady* ready = UIPanelReady::get();
+        if (play->GetCurrentGameState() == GameState::Ready && ready && Shown(ready->GetNode()) &&
+            !ready->isStarting()) {
+            GBlockBoard* board = ready->board;
+            if (Shown(ready->m_btnClearBonusBox)) {
+                co_await Tap(ready->m_btnClearBonusBox, "bonus box");
+                co_await WaitFor(
+                    [ready, board] { return !ready->isOpeningBonusBox && !board->isCreatingBlock; },
+                    "the bonus batch");
+                if (m_failed) co_return;
+                Print(fmt::format("bonus box: SP {}", play->GetTotalSP()));
+            }
+            for (int batch = 0; batch <= kBatchesPerPhase; ++batch) {
+                // Place what waits; a piece asks to confirm its cells.
+                for (int guard = 0; guard < 8 && !board->waitingBlocks().empty(); ++guard) {
+                    std::vector<GBlock*> waiting = board->waitingBlocks();
+                    bool moved = false;
+                    for (GBlock* item : waiting) {
+                        engine::Vec3 to;
+                        if (!TargetFor(*board, *item, to)) continue;
+                        const int before = board->GetBattleBlocksCount();
+                        const bool piece = item->cltType() == ObjectKind::Plat;
+                        co_await DragWorld(input, item->GetNode()->Position(), to);
+                        if (piece && ready->isActivityConfirmPlatMode()) {
+                            co_await Tap(ready->m_btnConfirmPlatBatch, "confirm opened cells");
+                            if (m_failed) co_return;
+                        }
+                        moved = moved || piece || board->GetBattleBlocksCount() != before ||
+                                std::find(board->waitingBlocks().begin(), board->waitingBlocks().end(),
+                                          item) == board->waitingBlocks().end();
+                        break;
+                    }
+                    if (!moved) break;
+                }
+                if (batch == kBatchesPerPhase || !GameDefine::Define::isButtonEnable(ready->m_btnCreateBlock))
+                    break;
+                co_await Tap(ready->m_btnCreateBlock,
+                             fmt::format("create blocks for {} SP", LabelText(ready->m_strCostOfSP)));
+                if (m_failed) co_return;
+                co_await WaitFor([board] { return !board->isCreatingBlock; }, "a creation batch");
+                if (m_failed) co_return;
+            }
+            ready->UpdateWindow();
+            Print(fmt::format("board: {} blocks placed, {} waiting, SP {}, power {}",
+                              board->GetBattleBlocksCount(), board->waitingBlocks().size(),
+                              play->GetTotalSP(), LabelText(ready->m_strBattlePower)));
+            co_await Tap(ready->m_btnStart, "start wave");
+            if (m_failed) co_return;
+            co_await WaitFor([] { return !GamePlay::get() || GamePlay::get()->IsInBattleMode(); },
+                             "the wave");
+            if (m_failed) co_return;
+            continue;
+        }
+        if (play->IsInBattleMode()) {
+            UIPanelGame* game = UIPanelGame::get();
+            auto printWave = [&] {
+                GamePlay* p = GamePlay::get();
+                if (!game || !p || p->wave() == lastWave || p->countLiveMob() >= p->countMaxMob) return;
+                game->UpdateWindow();
+                lastWave = p->wave();
+                Print(fmt::format("in battle: {} | {} killed | time {}:{} | {} | SP {}",
+                                  LabelText(game->m_strWave), LabelText(game->m_strProgressWave),
+                                  LabelText(game->m_strRemainTime01), LabelText(game->m_strRemainTime02),
+                                  LabelText(game->m_strLv), LabelText(game->m_strSP)));
+            };
+            printWave();
+            // A look at the pause screen once, then on with the fight.
+            if (!pauseSeen && game && play->countMaxMob > 0 && Shown(game->m_btnPause)) {
+                pauseSeen = true;
+                co_await Tap(game->m_btnPause, "pause");
+                if (m_failed) co_return;
+                auto* pause = dynamic_cast<UIPanelPause*>(play->FindPanel("PanelPause"));
+                Print(fmt::format("pause: time scale {:.1f}", GetWorld().GetTime().timeScale));
+                co_await Tap(pause ? pause->m_btnResume : nullptr, "resume");
+                if (m_failed) co_return;
+            }
+            // Steer: one press, then the finger circles on the pad until something else needs it.
+            input.QueueTouch(0, kPadCentre, engine::TouchPhase::Began);
+            co_await engine::NextFrame{};
+            float angle = 0;
+            for (;;) {
+                GamePlay* p = GamePlay::get();
+                auto* choice =
+                    p ? dynamic_cast<UIPanelSelectAbility*>(p->FindPanel("PanelSelectAbility")) : nullptr;
+                if (!p || !p->IsInBattleMode() || Shown(choice ? choice->GetNode() : nullptr)) break;
+                printWave();
+                angle += 2 * kPi * GetWorld().GetTime().deltaTime / kCircleSeconds;
+                input.QueueTouch(0, kPadCentre + engine::Vec2{std::cos(angle), std::sin(angle)} * kPadLean,
+                                 engine::TouchPhase::Moved);
+                co_await engine::NextFrame{};
+            }
+            input.QueueTouch(0, kPadCentre, engine::TouchPhase::Ended);
+            co_await engine::NextFrame{};
+            play = GamePlay::get();
+            auto* choice =
+                play ? dynamic_cast<UIPanelSelectAbility*>(play->FindPanel("PanelSelectAbility")) : nullptr;
+            if (choice && Shown(choice->GetNode()) && !choice->offered().empty()) {
+                const int i = ChooseAbility(choice->offered());
+                Print(fmt::format("level up to {}: {} offered, taking {}", play->Lv(),
+                                  choice->offered().size(),
+                                  LabelText(choice->m_content[static_cast<size_t>(i)]->m_strAbilityName)));
+                co_await Tap(choice->m_content[static_cast<size_t>(i)]->GetNode(), "ability");
+                if (m_failed) co_return;
+            }
+            continue;
+        }
+        co_await engine::NextFrame{};
+    }
+    GamePlay* play = GamePlay::get();
+    if (!play || play->GetCurrentGameState() != GameState::Result) {
+        Fail("the battle did not end");
+        co_return;
+    }
+    auto* result = dynamic_cast<UIPanelResult*>(play->FindPanel("PanelResult"));
+    co_await WaitFor([result] { return result && Shown(result->GetButtonExit()); },
+                     "the result's exit button");
+    if (m_failed) co_return;
+    const int total = play->stageData ? play->stageData->wave : 0;
+    const int mobs = play->stageData ? play->stageData->GetTotalMobCount() : 0;
+    const int waves = std::clamp(play->wave() - 1, 0, total);
+    const uint32_t frames = play->battleLog.Records().empty() ? 0 : play->battleLog.Records().back().frame;
+    Print(fmt::format("result screen: {} | {} | {} | {}", LabelText(result->m_strTitle),
+                      LabelText(result->m_strBattleDiff), LabelText(result->m_progressWave),
+                      LabelText(result->m_strKillCount)));
+    if (m_out) {
+        std::fprintf(m_out, "battle result: %s stage %d waves %d/%d kills %d/%d frames %u hash %016llx\n",
+                     play->isSuccessResult ? "victory" : "defeat",
+                     PlayerValues::selectedStage.GetAt(0) > 0 ? PlayerValues::selectedStage.GetAt(0)
+                                                              : (play->stageData ? play->stageData->Id : 0),
+                     waves, total, play->countOfEnemiesKilled(), mobs, frames,
+                     static_cast<unsigned long long>(play->battleLog.Hash()));
+        std::fflush(m_out);
+    }
+    co_await Tap(result->GetButtonExit(), "result exit");
+    if (m_failed) co_return;
+    co_await WaitFor(
+        [] {
+            return GameLobby::get() && UIPanelMainFore::get() && Shown(UIPanelMainFore::get()->GetNode()) &&
+                   !AutoFade::Fading();
+        },
+        "the lobby after the battle");
+    if (m_failed) co_return;
+    PrintScreenOnTop();
+    PrintFrontBar();
+    PrintLobbyTab();
+}

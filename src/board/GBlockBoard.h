@@ -1,0 +1,144 @@
+#pragma once
+// The board of the battle scene: a grid of 5 x 7 cells (closed or open) on which the player drags the
+// items a creation batch offers from the waiting area (the ready box) onto the grid. Weapon blocks and the
+// SP bonus block cover open cells, cell-opening pieces cover closed cells and open them (confirmed or
+// cancelled on the ready screen). A twin dropped on a twin merges into the next rank. The blocks placed
+// on the grid become the hero's weapons when the wave starts.
+//
+// Frame step: touch handling (pick up, move with the placement hint, drop), then the power label.
+// Creation batches run as routines after the frame step; touches go on meanwhile.
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "core/define/GObject.h"
+#include "core/tables/WeaponType.h"
+#include "core/tables/WeightedRandomTable.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Routine.h"
+
+namespace engine {
+class BoxCollider;
+class Camera;
+class Node;
+}  // namespace engine
+namespace widgets {
+class Label;
+class SpriteRenderer;
+}  // namespace widgets
+class GBlock;
+
+class GBlockBoard : public GObject {
+    TZ_COMPONENT(GBlockBoard)
+  public:
+    static constexpr int kColumns = 5;
+    static constexpr int kRows = 7;
+    static constexpr int kMaxPerType = 8;
+    static constexpr int kSPBlock = 2000;
+    static constexpr int kFirstPiece = 2900;
+    static constexpr int kLastPiece = 2908;
+
+    // ---- scene data ----
+    engine::BoxCollider* m_boardReadyBox = nullptr;
+    std::vector<engine::Node*> m_posOfCreateBlock;
+    engine::Node* m_platParent = nullptr;
+    widgets::Label* m_strBattlePower = nullptr;
+
+    // A batch is running; the ready screen refuses new ones and clears it when the battle starts.
+    bool isCreatingBlock = false;
+    // The placed blocks in placement order: what the battle receives.
+    std::vector<GBlock*> battleWeapons;
+
+    GBlockBoard();
+    GBlockBoard(const GBlockBoard& o);
+
+    void Initialize() {}
+    // Starts a batch as a routine and returns at once.
+    void CreateRandomBlocks(bool isFree);
+    int ConvertUnplacedBlocksToSP();
+    void EnableConfirmPlatMode(bool confirm);
+    int GetBattleBlocksCount() const { return static_cast<int>(battleWeapons.size()); }
+    int GetPlacedBlockCountByType(WeaponType type) const;
+    bool CanPlaceBlock(WeaponType type) const { return GetPlacedBlockCountByType(type) < kMaxPerType; }
+    int GetPlatState(int x, int y) const;
+    void SetPlatState(int x, int y, int state);
+    void UpdatePlatBoard();
+    void EnableAllCellsForDragging() { UpdatePlatBoard(); }
+
+    const std::vector<GBlock*>& waitingBlocks() const { return m_waitingBlocks; }
+    GBlock* draggedBlock() const { return m_draggedBlock; }
+    int batchCounter() const { return m_batchCounter; }
+    // The cell's hit area (null outside the grid or without a cell object).
+    engine::BoxCollider* CellCollider(int x, int y) const;
+
+  protected:
+    void OnCreate() override;
+    void OnStart() override;
+    void OnEnable() override;
+    void OnFrame() override;
+    void OnCloned(const engine::CloneMap& map) override;
+
+  private:
+    using Cell = std::pair<int, int>;
+    void LoadTemplates();
+    void HandleTouch();
+    void PickUp(engine::Vec3 point);
+    void MoveDragged(engine::Vec3 point);
+    void Drop();
+    void EvaluateHint();
+    void ResetTints();
+    void ReturnDragged();
+    bool PlaceAt(GBlock* d, int cell);
+    void Place(GBlock* d, int cell, bool& ok);
+    void MergeOnGrid(GBlock* d, GBlock* t);
+    void SendToWaiting(GBlock* b);
+    void MergeOffGrid(GBlock* d);
+    void OpenCells(GBlock* d, int cell);
+    void CountMerge(int newRank);
+    // The first active cell whose rectangle holds the point; -1 without one.
+    int CellUnder(engine::Vec3 p) const;
+    int CellOf(const GBlock* b) const { return b ? CellUnder(PivotOf(b)) : -1; }
+    engine::Vec3 PivotOf(const GBlock* b) const;
+    std::vector<Cell> Footprint(const GBlock* b, int cell) const;
+    bool InGrid(Cell c) const {
+        return c.first >= 0 && c.first < kColumns && c.second >= 0 && c.second < kRows;
+    }
+    bool InReadyBox(engine::Vec3 p) const;
+    void Tint(int cell, engine::Color c);
+    engine::Color BaseTint(int cell) const;
+    engine::Vec3 FreeSpawnPoint() const;
+    GBlock* MakeItem(int templateIndex);
+    void DestroyItem(GBlock* b);
+    static void Remove(std::vector<GBlock*>& list, GBlock* b);
+    static bool Contains(const std::vector<GBlock*>& list, const GBlock* b);
+    engine::Routine BatchRoutine(bool isFree);
+    int DrawTemplate(int i, int& piecesDrawn, int firstId, bool anyPlaced);
+    int LuckyRank() const;
+    void RefreshPower();
+
+    std::array<std::array<int32_t, kRows>, kColumns> m_platStates{};
+    std::vector<engine::BoxCollider*> m_cellColliders;
+    std::map<int, widgets::SpriteRenderer*> m_cellSprites;
+    std::vector<GBlock*> m_templates;
+    WeightedRandomTable m_weaponDraw;
+    std::vector<GBlock*> m_waitingBlocks;
+    GBlock* m_draggedBlock = nullptr;
+    engine::Vec3 m_grabOffset;
+    engine::Vec3 m_dragOrigin;
+    bool m_draggedFromBoard = false;
+    engine::Vec3 m_lastHintPosition;
+    float m_hintDistance = 0.08f;
+    std::vector<int> m_tintedCells;
+    bool m_touchHeld = false;
+    std::optional<std::vector<Cell>> m_pendingCells;
+    engine::Vec3 m_pendingOrigin;
+    int m_pendingKind = -1;
+    bool m_pendingPlats = false;
+    int m_batchCounter = 0;
+    int m_repeatSmallPiece = 0;
+    float m_powerTimer = 0;
+    engine::Camera* m_battleCamera = nullptr;
+    engine::Node* m_templateRoot = nullptr;
+};

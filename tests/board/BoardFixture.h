@@ -1,0 +1,73 @@
+#pragma once
+// A battle scene with the board and its screens, driven as a player would: buttons clicked through the UI
+// hit test, items dragged by touches at the screen points of the battle camera.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "battle/BattleFixture.h"
+#include "battle/GBlock.h"
+#include "battle/GamePlay.h"
+#include "board/BoardResources.h"
+#include "board/GBlockBoard.h"
+#include "board/UIPanelGame.h"
+#include "board/UIPanelReady.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Collider.h"
+#include "platform/engine/Input.h"
+#include "support/UiDriver.h"
+
+namespace tz::test {
+
+class BoardFixture : public BattleFixture {
+  protected:
+    void SetUp() override {
+        BattleFixture::SetUp();
+        InstallBoardLink();
+    }
+
+    // The battle scene in its first board phase, the ready screen shown.
+    GamePlay* EnterBoardPhase() {
+        if (!World().LoadSceneNow("GamePlay")) return nullptr;
+        const bool ready = H().StepUntil(
+            [] {
+                UIPanelReady* r = UIPanelReady::get();
+                return GamePlay::get() && r && r->GetNode()->ActiveInHierarchy();
+            },
+            240);
+        return ready ? GamePlay::get() : nullptr;
+    }
+    GBlockBoard* Board() const { return GamePlay::get() ? GamePlay::get()->m_blockBoard : nullptr; }
+    UIPanelReady* Ready() const { return UIPanelReady::get(); }
+
+    engine::Vec2 ScreenOf(engine::Vec3 world) const {
+        return GamePlay::get()->m_camera2d->WorldToScreenPoint(world).xy();
+    }
+    engine::Vec3 CellPosition(int x, int y) const {
+        return Board()->CellCollider(x, y)->GetNode()->Position();
+    }
+
+    // A finger down on `from`, moved to `to` in a few frames, lifted there.
+    void DragWorld(engine::Vec3 from, engine::Vec3 to, int steps = 4) {
+        engine::Input& input = World().GetInput();
+        input.QueueTouch(0, ScreenOf(from), engine::TouchPhase::Began);
+        H().Step();
+        for (int i = 1; i <= steps; ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(steps);
+            input.QueueTouch(0, ScreenOf(from + (to - from) * t), engine::TouchPhase::Moved);
+            H().Step();
+        }
+        input.QueueTouch(0, ScreenOf(to), engine::TouchPhase::Ended);
+        H().Step();
+        H().Step();
+    }
+    void DragBlock(GBlock* b, engine::Vec3 to) { DragWorld(b->GetNode()->Position(), to); }
+    // Lets a batch finish (conversion wait and slide-in).
+    void SettleBatch() {
+        H().StepUntil([this] { return !Board()->isCreatingBlock; }, 600);
+        H().Step();
+    }
+    bool ClickNode(engine::Node* n) { return n && tz::test::Click(H(), *n); }
+};
+
+}  // namespace tz::test
