@@ -2,12 +2,15 @@
 // ability choice, pause and the result, and the road back to the lobby.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "board/BoardFixture.h"
 #include "board/UIPanelPause.h"
 #include "board/UIPanelResult.h"
 #include "board/UIPanelSelectAbility.h"
 #include "board/UISlotAbility.h"
 #include "core/player/PlayerCounters.h"
+#include "core/tables/AbilityTable.h"
 #include "core/tables/StageTable.h"
 #include "platform/engine/Settings.h"
 #include "scenes/GameLobby.h"
@@ -56,10 +59,12 @@ TEST_F(BattleScreens, ReadyBattleLevelUpNextReadyResultAndBackToTheLobby) {
     // A level-up offers the choice with the battle frozen; a pick resumes it.
     play->AddSoul(10000);
     auto* choice = Screen<UIPanelSelectAbility>("PanelSelectAbility");
-    ASSERT_TRUE(H().StepUntil([&] {
-        choice = Screen<UIPanelSelectAbility>("PanelSelectAbility");
-        return choice && choice->GetNode()->ActiveSelf();
-    }, 300));
+    ASSERT_TRUE(H().StepUntil(
+        [&] {
+            choice = Screen<UIPanelSelectAbility>("PanelSelectAbility");
+            return choice && choice->GetNode()->ActiveSelf();
+        },
+        300));
     EXPECT_EQ(TimeScale(), 0);
     ASSERT_EQ(choice->offered().size(), 3u);
     EXPECT_NE(choice->offered()[0], choice->offered()[1]);
@@ -70,11 +75,13 @@ TEST_F(BattleScreens, ReadyBattleLevelUpNextReadyResultAndBackToTheLobby) {
     EXPECT_TRUE(Game()->m_obNoticeObtainAbility->ActiveSelf());
 
     // The wave ends; the next board phase offers the kills' SP in the bonus box.
-    ASSERT_TRUE(H().StepUntil([&] {
-        UIPanelSelectAbility* c = Screen<UIPanelSelectAbility>("PanelSelectAbility");
-        if (c && c->GetNode()->ActiveSelf()) ClickNode(c->m_content[0]->GetNode());
-        return play->GetCurrentGameState() == GameState::Ready && Ready()->GetNode()->ActiveSelf();
-    }, 60 * 120));
+    ASSERT_TRUE(H().StepUntil(
+        [&] {
+            UIPanelSelectAbility* c = Screen<UIPanelSelectAbility>("PanelSelectAbility");
+            if (c && c->GetNode()->ActiveSelf()) ClickNode(c->m_content[0]->GetNode());
+            return play->GetCurrentGameState() == GameState::Ready && Ready()->GetNode()->ActiveSelf();
+        },
+        60 * 120));
     ASSERT_TRUE(Ready()->m_btnClearBonusBox->ActiveSelf());
     Ready()->UpdateWindow();
     EXPECT_FALSE(GameDefine::Define::isButtonEnable(Ready()->m_btnCreateBlock)) << "the box comes first";
@@ -87,12 +94,14 @@ TEST_F(BattleScreens, ReadyBattleLevelUpNextReadyResultAndBackToTheLobby) {
     EXPECT_GE(play->GetTotalSP(), sp + 20) << "twenty coins of at least 1 SP";
     EXPECT_GE(Board()->waitingBlocks().size(), std::min<size_t>(waiting, 2));
     StartWave();
-    ASSERT_TRUE(H().StepUntil([&] {
-        UIPanelSelectAbility* c = Screen<UIPanelSelectAbility>("PanelSelectAbility");
-        if (c && c->GetNode()->ActiveSelf()) ClickNode(c->m_content[0]->GetNode());
-        UIPanelResult* r = Screen<UIPanelResult>("PanelResult");
-        return r && r->GetNode()->ActiveSelf();
-    }, 60 * 120));
+    ASSERT_TRUE(H().StepUntil(
+        [&] {
+            UIPanelSelectAbility* c = Screen<UIPanelSelectAbility>("PanelSelectAbility");
+            if (c && c->GetNode()->ActiveSelf()) ClickNode(c->m_content[0]->GetNode());
+            UIPanelResult* r = Screen<UIPanelResult>("PanelResult");
+            return r && r->GetNode()->ActiveSelf();
+        },
+        60 * 120));
 
     auto* result = Screen<UIPanelResult>("PanelResult");
     EXPECT_TRUE(play->isSuccessResult);
@@ -171,6 +180,65 @@ TEST_F(BattleScreens, StartIsRefusedWhileABatchSlidesIn) {
     SettleBatch();
     EXPECT_LT(play->GetTotalSP(), sp) << "the batch was paid and its items are on offer";
     EXPECT_FALSE(Board()->waitingBlocks().empty());
+}
+
+}  // namespace
+}  // namespace tz::test
+
+namespace tz::test {
+namespace {
+
+// Fewer abilities below their maximum than three: those are offered; none: the battle goes on at once.
+TEST_F(BattleScreens, TheChoiceOffersWhatIsLeftAndNoneResumes) {
+    GamePlay* play = EnterBoardPhase();
+    ASSERT_TRUE(play);
+    StartWave();
+    AbilityTable& table = AbilityTable::GetInstance();
+    const std::vector<int> drawable = table.GetDrawableAbilities();
+    ASSERT_GE(drawable.size(), 3u);
+    play->dicAbility.clear();
+    auto maxOut = [&](int id) {
+        const int top = table.GetRow(id).GetMaxLevel();
+        for (auto& [taken, level] : play->dicAbility)
+            if (taken == id) {
+                level = top;
+                return;
+            }
+        play->dicAbility.emplace_back(id, top);
+    };
+    for (size_t i = 2; i < drawable.size(); ++i) maxOut(drawable[i]);
+    BattleLink& link = BattleLink::Get();
+    ASSERT_TRUE(link.ShowSelectAbility());
+    auto* choice = Screen<UIPanelSelectAbility>("PanelSelectAbility");
+    std::vector<int> offered = choice->offered();
+    std::sort(offered.begin(), offered.end());
+    EXPECT_EQ(offered, (std::vector<int>{drawable[0], drawable[1]})) << "both that are left";
+    EXPECT_FALSE(choice->m_content[2]->GetNode()->ActiveSelf());
+    ASSERT_TRUE(ClickNode(choice->m_content[0]->GetNode()));
+    EXPECT_EQ(TimeScale(), 1);
+
+    maxOut(drawable[0]);
+    maxOut(drawable[1]);
+    EXPECT_FALSE(link.ShowSelectAbility()) << "nothing left to offer";
+    EXPECT_EQ(TimeScale(), 1) << "the battle was not left frozen";
+    EXPECT_FALSE(GameDefine::Define::isPause);
+}
+
+// A stage without enemies pays no stones or gold instead of dividing by a total of 0.
+TEST_F(BattleScreens, AResultOverNoEnemiesPaysNothing) {
+    ShortStage(1, 0);
+    GamePlay* play = EnterBoardPhase();
+    ASSERT_TRUE(play);
+    const int stones = PlayerCounters::GetSummonStones();
+    StartWave();
+    ASSERT_TRUE(H().StepUntil(
+        [&] {
+            auto* r = Screen<UIPanelResult>("PanelResult");
+            return r && r->GetNode()->ActiveSelf();
+        },
+        600));
+    EXPECT_TRUE(Screen<UIPanelResult>("PanelResult")->placedCells().empty());
+    EXPECT_EQ(PlayerCounters::GetSummonStones(), stones);
 }
 
 }  // namespace
