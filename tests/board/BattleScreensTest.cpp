@@ -12,7 +12,9 @@
 #include "core/player/PlayerCounters.h"
 #include "core/tables/AbilityTable.h"
 #include "core/tables/StageTable.h"
+#include "core/tables/WeaponCatalog.h"
 #include "platform/engine/Settings.h"
+#include "platform/widgets/Sprite.h"
 #include "scenes/GameLobby.h"
 #include "ui/frame/SwitchButton.h"
 
@@ -239,6 +241,48 @@ TEST_F(BattleScreens, AResultOverNoEnemiesPaysNothing) {
         600));
     EXPECT_TRUE(Screen<UIPanelResult>("PanelResult")->placedCells().empty());
     EXPECT_EQ(PlayerCounters::GetSummonStones(), stones);
+}
+
+}  // namespace
+}  // namespace tz::test
+
+namespace tz::test {
+namespace {
+
+// The in-battle signature slots: a placed weapon's slot counts its skill's time down as "s, hh"; a deck
+// weapon left off the board shows no time and a full overlay.
+TEST_F(BattleScreens, SignatureSlotsFollowThePlacedWeaponsByKind) {
+    GamePlay* play = EnterBoardPhase({2300, 2310, 2320, 2330, 2340});
+    ASSERT_TRUE(play);
+    BuyBatch();
+    GBlock* placed = Board()->waitingBlocks()[0];
+    const int placedKind = placed->Kind();
+    PlaceOn(placed, 2, 3);
+    StartWave();
+    H().StepSeconds(0.5f);
+    int withSource = 0, without = 0;
+    for (int i = 0; i < UIPanelGame::kSlots; ++i) {
+        UISlotAbility* slot = Game()->m_signatureAbilities[static_cast<size_t>(i)];
+        const int weapon = PlayerCounters::deckSlots.GetAt(PlayerCounters::deckIndex * 5 + i);
+        const WeaponInfo* info = WeaponCatalog::Instance().GetWeaponInfo(weapon);
+        SCOPED_TRACE(weapon);
+        EXPECT_EQ(slot->GetNode()->ActiveSelf(), info && info->ability > 0);
+        if (!slot->GetNode()->ActiveSelf()) continue;
+        const std::string text = LabelText(slot->m_strCooltime);
+        if (weapon == placedKind) {
+            ++withSource;
+            ASSERT_TRUE(slot->sourceBlock);
+            const size_t comma = text.find(", ");
+            ASSERT_NE(comma, std::string::npos) << text;
+            EXPECT_EQ(text.size() - comma - 2, 2u) << "hundredths in two digits: " << text;
+        } else {
+            ++without;
+            EXPECT_EQ(text, "");
+            EXPECT_FLOAT_EQ(slot->m_portraitProgress->FillAmount(), 1);
+        }
+    }
+    EXPECT_EQ(withSource, 1);
+    EXPECT_GE(without, 1);
 }
 
 }  // namespace

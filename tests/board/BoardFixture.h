@@ -32,12 +32,11 @@ class BoardFixture : public BattleFixture {
     }
 
     // The battle scene in its first board phase, the ready screen shown.
-    // `deckWeapon`: every deck slot holds this weapon (set after the scene read the save), so every
-    // weapon block drawn is one of it.
-    GamePlay* EnterBoardPhase(int deckWeapon = 0) {
+    // `deck`: the five weapons of the current deck, set after the scene read the save.
+    GamePlay* EnterBoardPhase(const std::vector<int>& deck = {}) {
         if (!World().LoadSceneNow("GamePlay")) return nullptr;
-        if (deckWeapon)
-            for (int i = 0; i < 15; ++i) PlayerCounters::deckSlots.SetAt(i, deckWeapon);
+        for (size_t i = 0; i < deck.size() && i < 5; ++i)
+            PlayerCounters::deckSlots.SetAt(PlayerCounters::deckIndex * 5 + static_cast<int>(i), deck[i]);
         const bool ready = H().StepUntil(
             [] {
                 UIPanelReady* r = UIPanelReady::get();
