@@ -277,6 +277,7 @@ widgets::Slider* BuildSlider(engine::Node& parent, std::string name, engine::Vec
 NodePtr BuildPause(engine::World&) {
     auto root = BuildScreenRoot("PanelPause", "UI", 25);
     auto* pause = root->AddComponent<UIPanelPause>();
+    pause->m_isEnableBackKeyOut = true;
     BuildSprite(*root, "Back", "Common_Popup", {900, 1300}, 0);
     BuildLabel(*root, "Title", {600, 70}, 2, {0, 580, 0}, "Pause");
     engine::Node* list = BuildChild(*root, "Abilities", {-300, 430, 0});

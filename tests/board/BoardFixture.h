@@ -12,9 +12,14 @@
 #include "board/GBlockBoard.h"
 #include "board/UIPanelGame.h"
 #include "board/UIPanelReady.h"
+#include "core/define/AudioManager.h"
+#include "core/player/PlayerCounters.h"
+#include "platform/engine/Audio.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Collider.h"
 #include "platform/engine/Input.h"
+#include "platform/widgets/Label.h"
+#include "platform/widgets/LocalText.h"
 #include "support/UiDriver.h"
 
 namespace tz::test {
@@ -27,8 +32,11 @@ class BoardFixture : public BattleFixture {
     }
 
     // The battle scene in its first board phase, the ready screen shown.
-    GamePlay* EnterBoardPhase() {
+    // `deck`: the five weapons of the current deck, set after the scene read the save.
+    GamePlay* EnterBoardPhase(const std::vector<int>& deck = {}) {
         if (!World().LoadSceneNow("GamePlay")) return nullptr;
+        for (size_t i = 0; i < deck.size() && i < 5; ++i)
+            PlayerCounters::deckSlots.SetAt(PlayerCounters::deckIndex * 5 + static_cast<int>(i), deck[i]);
         const bool ready = H().StepUntil(
             [] {
                 UIPanelReady* r = UIPanelReady::get();
@@ -37,6 +45,7 @@ class BoardFixture : public BattleFixture {
             240);
         return ready ? GamePlay::get() : nullptr;
     }
+    static std::string LabelText(const widgets::Label* l) { return l ? l->VisibleText() : std::string("-"); }
     GBlockBoard* Board() const { return GamePlay::get() ? GamePlay::get()->m_blockBoard : nullptr; }
     UIPanelReady* Ready() const { return UIPanelReady::get(); }
 
@@ -67,7 +76,32 @@ class BoardFixture : public BattleFixture {
         H().StepUntil([this] { return !Board()->isCreatingBlock; }, 600);
         H().Step();
     }
-    bool ClickNode(engine::Node* n) { return n && tz::test::Click(H(), *n); }
+    // A tap on a button; the finger's release is seen by the board one frame later.
+    bool ClickNode(engine::Node* n) {
+        if (!n || !n->ActiveInHierarchy() || !tz::test::Click(H(), *n)) return false;
+        H().Step();
+        return true;
+    }
+    // Clicks create and lets the batch run to its end.
+    void BuyBatch() {
+        ASSERT_TRUE(ClickNode(Ready()->m_btnCreateBlock));
+        SettleBatch();
+    }
+    void PlaceOn(GBlock* b, int x, int y) { DragBlock(b, CellPosition(x, y)); }
+    // The first waiting item of that object kind, or null.
+    GBlock* Waiting(ObjectKind kind, size_t skip = 0) const {
+        for (GBlock* b : Board()->waitingBlocks())
+            if (b->cltType() == kind && skip-- == 0) return b;
+        return nullptr;
+    }
+    // Plays of the clip by the sound effects since the scene loaded.
+    static int Plays(std::string_view clip) {
+        int n = 0;
+        if (AudioManager* audio = AudioManager::get())
+            for (engine::AudioSource* s : audio->EffectSources())
+                for (const engine::AudioPlayRecord& r : s->PlayLog()) n += r.clip == clip;
+        return n;
+    }
 };
 
 }  // namespace tz::test

@@ -1,0 +1,289 @@
+// The battle's screens driven through their buttons in the real battle scene: ready, in-battle, the
+// ability choice, pause and the result, and the road back to the lobby.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "board/BoardFixture.h"
+#include "board/UIPanelPause.h"
+#include "board/UIPanelResult.h"
+#include "board/UIPanelSelectAbility.h"
+#include "board/UISlotAbility.h"
+#include "core/player/PlayerCounters.h"
+#include "core/tables/AbilityTable.h"
+#include "core/tables/StageTable.h"
+#include "core/tables/WeaponCatalog.h"
+#include "platform/engine/Settings.h"
+#include "platform/widgets/Sprite.h"
+#include "scenes/GameLobby.h"
+#include "ui/frame/SwitchButton.h"
+
+namespace tz::test {
+namespace {
+
+class BattleScreens : public BoardFixture {
+  protected:
+    // A block placed and the wave started through the start button.
+    void StartWave() {
+        if (Board()->GetBattleBlocksCount() == 0) {
+            if (Board()->waitingBlocks().empty()) BuyBatch();
+            PlaceOn(Board()->waitingBlocks()[0], 2, 3);
+        }
+        Ready()->UpdateWindow();
+        ASSERT_TRUE(ClickNode(Ready()->m_btnStart));
+        ASSERT_TRUE(H().StepUntil([] { return GamePlay::get()->IsInBattleMode(); }, 300));
+    }
+    UIPanelGame* Game() const { return UIPanelGame::get(); }
+    template <class T>
+    T* Screen(std::string_view name) const {
+        return dynamic_cast<T*>(GamePlay::get()->FindPanel(name));
+    }
+    float TimeScale() { return World().GetTime().timeScale; }
+};
+
+TEST_F(BattleScreens, ReadyBattleLevelUpNextReadyResultAndBackToTheLobby) {
+    StageRow& row = ShortStage(2, 2);
+    row.stone = ProtectedInt(9);
+    row.gold = ProtectedInt(100);
+    GamePlay* play = EnterBoardPhase();
+    ASSERT_TRUE(play);
+    const int stage = PlayerCounters::GetStageProgress();
+    EXPECT_FALSE(Ready()->m_btnClearBonusBox->ActiveSelf()) << "no kills before the first wave";
+    StartWave();
+    EXPECT_FALSE(Ready()->GetNode()->ActiveSelf());
+    EXPECT_FALSE(Board()->GetNode()->ActiveSelf()) << "the board rests during a wave";
+    H().StepSeconds(2);
+    Game()->UpdateWindow();
+    EXPECT_EQ(LabelText(Game()->m_strWave), "WAVE 1/2");
+    EXPECT_EQ(LabelText(Game()->m_strRemainTime01).size(), 2u);
+    EXPECT_TRUE(Game()->m_objectRemainTime->ActiveSelf());
+
+    // A level-up offers the choice with the battle frozen; a pick resumes it.
+    play->AddSoul(10000);
+    auto* choice = Screen<UIPanelSelectAbility>("PanelSelectAbility");
+    ASSERT_TRUE(H().StepUntil(
+        [&] {
+            choice = Screen<UIPanelSelectAbility>("PanelSelectAbility");
+            return choice && choice->GetNode()->ActiveSelf();
+        },
+        300));
+    EXPECT_EQ(TimeScale(), 0);
+    ASSERT_EQ(choice->offered().size(), 3u);
+    EXPECT_NE(choice->offered()[0], choice->offered()[1]);
+    const int taken = choice->offered()[1];
+    ASSERT_TRUE(ClickNode(choice->m_content[1]->GetNode()));
+    EXPECT_EQ(play->GetAbilityLv(taken), 1);
+    EXPECT_EQ(TimeScale(), 1);
+    EXPECT_TRUE(Game()->m_obNoticeObtainAbility->ActiveSelf());
+
+    // The wave ends; the next board phase offers the kills' SP in the bonus box.
+    ASSERT_TRUE(H().StepUntil(
+        [&] {
+            UIPanelSelectAbility* c = Screen<UIPanelSelectAbility>("PanelSelectAbility");
+            if (c && c->GetNode()->ActiveSelf()) ClickNode(c->m_content[0]->GetNode());
+            return play->GetCurrentGameState() == GameState::Ready && Ready()->GetNode()->ActiveSelf();
+        },
+        60 * 120));
+    ASSERT_TRUE(Ready()->m_btnClearBonusBox->ActiveSelf());
+    Ready()->UpdateWindow();
+    EXPECT_FALSE(GameDefine::Define::isButtonEnable(Ready()->m_btnCreateBlock)) << "the box comes first";
+    const int sp = play->GetTotalSP();
+    const size_t waiting = Board()->waitingBlocks().size();
+    ASSERT_TRUE(ClickNode(Ready()->m_btnClearBonusBox));
+    EXPECT_FALSE(Ready()->m_btnClearBonusBox->ActiveSelf());
+    H().StepSeconds(3);
+    SettleBatch();
+    EXPECT_GE(play->GetTotalSP(), sp + 20) << "twenty coins of at least 1 SP";
+    EXPECT_GE(Board()->waitingBlocks().size(), std::min<size_t>(waiting, 2));
+    StartWave();
+    ASSERT_TRUE(H().StepUntil(
+        [&] {
+            UIPanelSelectAbility* c = Screen<UIPanelSelectAbility>("PanelSelectAbility");
+            if (c && c->GetNode()->ActiveSelf()) ClickNode(c->m_content[0]->GetNode());
+            UIPanelResult* r = Screen<UIPanelResult>("PanelResult");
+            return r && r->GetNode()->ActiveSelf();
+        },
+        60 * 120));
+
+    auto* result = Screen<UIPanelResult>("PanelResult");
+    EXPECT_TRUE(play->isSuccessResult);
+    EXPECT_EQ(LabelText(result->m_strTitle), "Victory!");
+    EXPECT_EQ(LabelText(result->m_progressWave), "Waves 2/2");
+    EXPECT_EQ(PlayerCounters::GetStageProgress(), stage + 1) << "the stage is unlocked";
+    ASSERT_GE(result->placedCells().size(), 2u);
+    EXPECT_EQ(result->placedCells()[0]->m_portrait->spriteName, "1003");
+    EXPECT_EQ(LabelText(result->placedCells()[1]->m_strCount), "x100") << "all kills: the whole gold";
+    auto& settings = engine::StoredSettings::Global();
+    for (const char* key : {"A0", "A2", "D4", "D5"}) EXPECT_TRUE(settings.HasKey(key)) << key;
+    EXPECT_FALSE(result->GetButtonExit()->ActiveSelf()) << "the exit waits 2 s";
+    H().StepSeconds(2.1f);
+    ASSERT_TRUE(ClickNode(result->GetButtonExit()));
+    EXPECT_TRUE(H().StepUntil([] { return GameLobby::get() != nullptr; }, 300));
+}
+
+TEST_F(BattleScreens, PauseResumesByEveryWayOutAndGiveUpEndsInADefeat) {
+    GamePlay* play = EnterBoardPhase();
+    ASSERT_TRUE(play);
+    StartWave();
+    H().StepSeconds(2);
+    ASSERT_TRUE(ClickNode(Game()->m_btnPause));
+    auto* pause = Screen<UIPanelPause>("PanelPause");
+    ASSERT_TRUE(pause && pause->GetNode()->ActiveSelf());
+    EXPECT_EQ(TimeScale(), 0);
+    EXPECT_FALSE(pause->m_obContent->GetNode()->ActiveSelf()) << "no ability taken, no cell";
+    H().PressBack();
+    H().Step(2);
+    EXPECT_FALSE(pause->GetNode()->ActiveSelf());
+    EXPECT_EQ(TimeScale(), 1) << "the back key resumes too";
+    EXPECT_FALSE(GameDefine::Define::isPause);
+
+    ASSERT_TRUE(ClickNode(Game()->m_btnPause));
+    ASSERT_TRUE(ClickNode(pause->m_btnResume));
+    EXPECT_EQ(TimeScale(), 1);
+
+    ASSERT_TRUE(ClickNode(Game()->m_btnPause));
+    ASSERT_TRUE(ClickNode(pause->m_btnHome));
+    H().StepSeconds(0.3f);
+    auto* result = Screen<UIPanelResult>("PanelResult");
+    ASSERT_TRUE(result && result->GetNode()->ActiveSelf());
+    EXPECT_FALSE(play->isSuccessResult);
+    EXPECT_EQ(LabelText(result->m_strTitle), "Defeat");
+}
+
+TEST_F(BattleScreens, TheDoubleSpeedSwitchIsStoredAndHoldsInBattleOnly) {
+    GamePlay* play = EnterBoardPhase();
+    ASSERT_TRUE(play);
+    StartWave();
+    ASSERT_TRUE(ClickNode(Game()->m_btnGameSpeed->GetNode()));
+    EXPECT_EQ(engine::StoredSettings::Global().GetInt("2xSpeed", 0), 1);
+    EXPECT_FLOAT_EQ(TimeScale(), 1.5f);
+    ASSERT_TRUE(ClickNode(Game()->m_btnPause));
+    ASSERT_TRUE(ClickNode(Screen<UIPanelPause>("PanelPause")->m_btnResume));
+    EXPECT_FLOAT_EQ(TimeScale(), 1.5f) << "resuming keeps the double speed";
+    Game()->SettingBattle(false);
+    EXPECT_FLOAT_EQ(TimeScale(), 1) << "the ready look always runs at 1";
+    Game()->SettingBattle(true);
+    EXPECT_FLOAT_EQ(TimeScale(), 1.5f);
+}
+
+TEST_F(BattleScreens, StartIsRefusedWhileABatchSlidesIn) {
+    GamePlay* play = EnterBoardPhase();
+    ASSERT_TRUE(play);
+    play->AddSP(1000);
+    BuyBatch();
+    PlaceOn(Board()->waitingBlocks()[0], 2, 3);
+    Ready()->UpdateWindow();
+    const int sp = play->GetTotalSP();
+    ASSERT_TRUE(ClickNode(Ready()->m_btnCreateBlock));
+    ASSERT_TRUE(Board()->isCreatingBlock);
+    ASSERT_TRUE(ClickNode(Ready()->m_btnStart));
+    H().StepSeconds(0.5f);
+    EXPECT_EQ(play->GetCurrentGameState(), GameState::Ready) << "no wave starts over a running batch";
+    SettleBatch();
+    EXPECT_LT(play->GetTotalSP(), sp) << "the batch was paid and its items are on offer";
+    EXPECT_FALSE(Board()->waitingBlocks().empty());
+}
+
+}  // namespace
+}  // namespace tz::test
+
+namespace tz::test {
+namespace {
+
+// Fewer abilities below their maximum than three: those are offered; none: the battle goes on at once.
+TEST_F(BattleScreens, TheChoiceOffersWhatIsLeftAndNoneResumes) {
+    GamePlay* play = EnterBoardPhase();
+    ASSERT_TRUE(play);
+    StartWave();
+    AbilityTable& table = AbilityTable::GetInstance();
+    const std::vector<int> drawable = table.GetDrawableAbilities();
+    ASSERT_GE(drawable.size(), 3u);
+    play->dicAbility.clear();
+    auto maxOut = [&](int id) {
+        const int top = table.GetRow(id).GetMaxLevel();
+        for (auto& [taken, level] : play->dicAbility)
+            if (taken == id) {
+                level = top;
+                return;
+            }
+        play->dicAbility.emplace_back(id, top);
+    };
+    for (size_t i = 2; i < drawable.size(); ++i) maxOut(drawable[i]);
+    BattleLink& link = BattleLink::Get();
+    ASSERT_TRUE(link.ShowSelectAbility());
+    auto* choice = Screen<UIPanelSelectAbility>("PanelSelectAbility");
+    std::vector<int> offered = choice->offered();
+    std::sort(offered.begin(), offered.end());
+    EXPECT_EQ(offered, (std::vector<int>{drawable[0], drawable[1]})) << "both that are left";
+    EXPECT_FALSE(choice->m_content[2]->GetNode()->ActiveSelf());
+    ASSERT_TRUE(ClickNode(choice->m_content[0]->GetNode()));
+    EXPECT_EQ(TimeScale(), 1);
+
+    maxOut(drawable[0]);
+    maxOut(drawable[1]);
+    EXPECT_FALSE(link.ShowSelectAbility()) << "nothing left to offer";
+    EXPECT_EQ(TimeScale(), 1) << "the battle was not left frozen";
+    EXPECT_FALSE(GameDefine::Define::isPause);
+}
+
+// A stage without enemies pays no stones or gold instead of dividing by a total of 0.
+TEST_F(BattleScreens, AResultOverNoEnemiesPaysNothing) {
+    ShortStage(1, 0);
+    GamePlay* play = EnterBoardPhase();
+    ASSERT_TRUE(play);
+    const int stones = PlayerCounters::GetSummonStones();
+    StartWave();
+    ASSERT_TRUE(H().StepUntil(
+        [&] {
+            auto* r = Screen<UIPanelResult>("PanelResult");
+            return r && r->GetNode()->ActiveSelf();
+        },
+        600));
+    EXPECT_TRUE(Screen<UIPanelResult>("PanelResult")->placedCells().empty());
+    EXPECT_EQ(PlayerCounters::GetSummonStones(), stones);
+}
+
+}  // namespace
+}  // namespace tz::test
+
+namespace tz::test {
+namespace {
+
+// The in-battle signature slots: a placed weapon's slot counts its skill's time down as "s, hh"; a deck
+// weapon left off the board shows no time and a full overlay.
+TEST_F(BattleScreens, SignatureSlotsFollowThePlacedWeaponsByKind) {
+    GamePlay* play = EnterBoardPhase({2300, 2310, 2320, 2330, 2340});
+    ASSERT_TRUE(play);
+    BuyBatch();
+    GBlock* placed = Board()->waitingBlocks()[0];
+    const int placedKind = placed->Kind();
+    PlaceOn(placed, 2, 3);
+    StartWave();
+    H().StepSeconds(0.5f);
+    int withSource = 0, without = 0;
+    for (int i = 0; i < UIPanelGame::kSlots; ++i) {
+        UISlotAbility* slot = Game()->m_signatureAbilities[static_cast<size_t>(i)];
+        const int weapon = PlayerCounters::deckSlots.GetAt(PlayerCounters::deckIndex * 5 + i);
+        const WeaponInfo* info = WeaponCatalog::Instance().GetWeaponInfo(weapon);
+        SCOPED_TRACE(weapon);
+        EXPECT_EQ(slot->GetNode()->ActiveSelf(), info && info->ability > 0);
+        if (!slot->GetNode()->ActiveSelf()) continue;
+        const std::string text = LabelText(slot->m_strCooltime);
+        if (weapon == placedKind) {
+            ++withSource;
+            ASSERT_TRUE(slot->sourceBlock);
+            const size_t comma = text.find(", ");
+            ASSERT_NE(comma, std::string::npos) << text;
+            EXPECT_EQ(text.size() - comma - 2, 2u) << "hundredths in two digits: " << text;
+        } else {
+            ++without;
+            EXPECT_EQ(text, "");
+            EXPECT_FLOAT_EQ(slot->m_portraitProgress->FillAmount(), 1);
+        }
+    }
+    EXPECT_EQ(withSource, 1);
+    EXPECT_GE(without, 1);
+}
+
+}  // namespace
+}  // namespace tz::test

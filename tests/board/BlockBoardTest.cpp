@@ -1,0 +1,191 @@
+// The board driven through the touches and buttons a player uses: batches bought with the create button,
+// items dragged with one finger onto cells, twins merged, cell pieces confirmed or cancelled.
+#include <gtest/gtest.h>
+
+#include "battle/GItemDrop.h"
+#include "board/BoardFixture.h"
+#include "core/tables/DailyQuestTable.h"
+#include "platform/widgets/Label.h"
+#include "ui/frame/UIPanelMessagebox.h"
+
+namespace tz::test {
+namespace {
+
+using BlockBoard = BoardFixture;
+
+TEST_F(BlockBoard, TheFirstBatchOffersTwoWeaponsAndADropOnACentreCellPlacesOne) {
+    GamePlay* play = EnterBoardPhase();
+    ASSERT_TRUE(play && Board());
+    for (int y = 0; y < GBlockBoard::kRows; ++y)
+        for (int x = 0; x < GBlockBoard::kColumns; ++x)
+            EXPECT_EQ(Board()->GetPlatState(x, y), x >= 1 && x <= 3 && y >= 2 && y <= 4 ? 1 : 0)
+                << x << "," << y;
+    EXPECT_EQ(Board()->GetPlatState(5, 0), -1);
+    EXPECT_EQ(LabelText(Ready()->m_strCostOfSP), "50");
+    EXPECT_FALSE(GameDefine::Define::isButtonEnable(Ready()->m_btnStart)) << "nothing placed yet";
+
+    BuyBatch();
+    ASSERT_EQ(Board()->waitingBlocks().size(), 2u);
+    GBlock* a = Board()->waitingBlocks()[0];
+    GBlock* b = Board()->waitingBlocks()[1];
+    EXPECT_NE(a->Kind(), b->Kind()) << "an empty board gets two different weapons";
+    EXPECT_GE(a->Kind(), 2100);
+    EXPECT_EQ(a->GetNode()->Position().x, Board()->m_posOfCreateBlock[0]->Position().x);
+    EXPECT_EQ(b->GetNode()->Position().x, Board()->m_posOfCreateBlock[1]->Position().x);
+    EXPECT_EQ(play->GetTotalSP(), 0) << "the first paid batch costs 50";
+    Ready()->UpdateWindow();
+    EXPECT_EQ(LabelText(Ready()->m_strCostOfSP), "60");
+
+    // A drop off the grid outside the ready box sends it back; on a closed cell too.
+    const engine::Vec3 origin = a->GetNode()->Position();
+    DragBlock(a, CellPosition(0, 0));
+    EXPECT_EQ(Board()->GetBattleBlocksCount(), 0);
+    EXPECT_EQ(a->GetNode()->Position().x, origin.x);
+    const int equips = Plays("BagEquip00");
+    PlaceOn(a, 2, 3);
+    EXPECT_EQ(Board()->GetBattleBlocksCount(), 1);
+    EXPECT_EQ(Plays("BagEquip00"), equips + 1);
+    EXPECT_EQ(a->GetNode()->Position().x, CellPosition(2, 3).x);
+    Ready()->UpdateWindow();
+    EXPECT_TRUE(GameDefine::Define::isButtonEnable(Ready()->m_btnStart));
+}
+
+TEST_F(BlockBoard, APaidBatchTurnsTheWaitingItemIntoSPWaitsAndPaysTheNextPrice) {
+    GamePlay* play = EnterBoardPhase();
+    ASSERT_TRUE(play);
+    BuyBatch();
+    PlaceOn(Board()->waitingBlocks()[0], 2, 3);
+    ASSERT_EQ(Board()->waitingBlocks().size(), 1u);
+    play->AddSP(200);
+    Ready()->UpdateWindow();
+    ASSERT_TRUE(ClickNode(Ready()->m_btnCreateBlock));
+    EXPECT_TRUE(Board()->waitingBlocks().empty()) << "converted at once";
+    int pickups = 0;
+    std::vector<GItemDrop*> drops;
+    play->m_mpoolOfItemDropSP->GetNode()->GetComponentsInChildren(drops);
+    for (GItemDrop* d : drops) pickups += d->value() == 2;
+    EXPECT_EQ(pickups, 1) << "a rank-0 weapon block is worth 2 SP";
+    H().StepSeconds(1.3f);
+    EXPECT_TRUE(Board()->isCreatingBlock);
+    EXPECT_TRUE(Board()->waitingBlocks().empty()) << "new items wait 1.5 s";
+    const int before = play->GetTotalSP();
+    SettleBatch();
+    EXPECT_GE(Board()->waitingBlocks().size(), 2u);
+    EXPECT_LE(Board()->waitingBlocks().size(), 4u);
+    EXPECT_EQ(Board()->waitingBlocks()[0]->cltType(), ObjectKind::Block) << "a batch opens with a weapon";
+    EXPECT_LE(play->GetTotalSP(), before - 60 + 2);
+    EXPECT_EQ(play->GetCreateBlockCount(), 3);
+    Ready()->UpdateWindow();
+    EXPECT_EQ(LabelText(Ready()->m_strCostOfSP), "80");
+}
+
+TEST_F(BlockBoard, ATwinDroppedOnTheSameBlockMergesAndCounts) {
+    GamePlay* play = EnterBoardPhase();
+    ASSERT_TRUE(play);
+    play->AddSP(100000);
+    BuyBatch();
+    GBlock* placed = Board()->waitingBlocks()[0];
+    PlaceOn(placed, 2, 3);
+    GBlock* twin = nullptr;
+    for (int batch = 0; batch < 40 && !twin; ++batch) {
+        Ready()->UpdateWindow();
+        BuyBatch();
+        for (GBlock* w : Board()->waitingBlocks())
+            if (w->Kind() == placed->Kind() && w->rank() == 0) twin = w;
+    }
+    ASSERT_TRUE(twin);
+    const int quest = PlayerCounters::questProgress.GetAt(DailyQuestTable::SlotOf(1304));
+    const int mission = PlayerCounters::missionProgress.GetAt(3);
+    const int merges = Plays("Merge");
+    const int equips = Plays("BagEquip00");
+    PlaceOn(twin, 2, 3);
+    EXPECT_EQ(Board()->GetBattleBlocksCount(), 1);
+    EXPECT_EQ(placed->rank(), 1);
+    EXPECT_EQ(std::count(Board()->waitingBlocks().begin(), Board()->waitingBlocks().end(), twin), 0)
+        << "the dragged twin is gone";
+    EXPECT_EQ(PlayerCounters::questProgress.GetAt(DailyQuestTable::SlotOf(1304)), quest + 1);
+    EXPECT_EQ(PlayerCounters::missionProgress.GetAt(3), mission + 1);
+    EXPECT_EQ(Plays("Merge"), merges + 1);
+    EXPECT_EQ(Plays("BagEquip00"), equips + 1);
+}
+
+TEST_F(BlockBoard, APieceOnClosedCellsAsksToConfirmAndCancelPutsItBack) {
+    GamePlay* play = EnterBoardPhase();
+    ASSERT_TRUE(play);
+    play->AddSP(1000);
+    BuyBatch();
+    PlaceOn(Board()->waitingBlocks()[0], 2, 3);
+    Ready()->UpdateWindow();
+    BuyBatch();
+    Ready()->UpdateWindow();
+    BuyBatch();
+    ASSERT_EQ(Board()->batchCounter(), 3);
+    GBlock* piece = Waiting(ObjectKind::Plat);
+    ASSERT_TRUE(piece) << "the third batch brings a cell piece";
+    ASSERT_EQ(Board()->waitingBlocks()[1], piece);
+    const int kind = piece->Kind();
+    const std::vector<std::pair<int, int>> tiles = piece->tiles();
+    const engine::Vec3 origin = piece->GetNode()->Position();
+
+    // On an open cell it goes back.
+    DragBlock(piece, CellPosition(2, 2));
+    EXPECT_EQ(Waiting(ObjectKind::Plat), piece);
+    EXPECT_FALSE(Ready()->isActivityConfirmPlatMode());
+
+    DragBlock(piece, CellPosition(0, 0));
+    EXPECT_TRUE(Ready()->isActivityConfirmPlatMode());
+    EXPECT_FALSE(Waiting(ObjectKind::Plat));
+    for (const auto& [dx, dy] : tiles) EXPECT_EQ(Board()->GetPlatState(dx, dy), 1);
+    ASSERT_TRUE(ClickNode(Ready()->m_btnConfirmPlatCancel));
+    EXPECT_FALSE(Ready()->isActivityConfirmPlatMode());
+    for (const auto& [dx, dy] : tiles) EXPECT_EQ(Board()->GetPlatState(dx, dy), 0);
+    GBlock* back = Waiting(ObjectKind::Plat);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->Kind(), kind);
+    EXPECT_FLOAT_EQ(back->GetNode()->Position().x, origin.x);
+
+    DragBlock(back, CellPosition(0, 0));
+    ASSERT_TRUE(ClickNode(Ready()->m_btnConfirmPlatBatch));
+    EXPECT_FALSE(Ready()->isActivityConfirmPlatMode());
+    for (const auto& [dx, dy] : tiles) EXPECT_EQ(Board()->GetPlatState(dx, dy), 1) << "kept";
+}
+
+TEST_F(BlockBoard, ANinthBlockOfOneWeaponIsRefusedWithItsNotice) {
+    GamePlay* play = EnterBoardPhase();
+    ASSERT_TRUE(play);
+    play->AddSP(1000000);
+    const std::pair<int, int> cells[] = {{1, 2}, {2, 2}, {3, 2}, {1, 3}, {2, 3},
+                                         {3, 3}, {1, 4}, {2, 4}, {3, 4}};
+    GBlock* ninth = nullptr;
+    int kind = 0;
+    for (int batch = 0; batch < 120 && !ninth; ++batch) {
+        Ready()->UpdateWindow();
+        BuyBatch();
+        for (size_t skip = 0; GBlock* w = Waiting(ObjectKind::Block, skip);) {
+            const auto placed = static_cast<size_t>(Board()->GetBattleBlocksCount());
+            if (!kind) kind = w->Kind();
+            if (w->Kind() != kind || w->rank() != 0) {
+                ++skip;
+                continue;
+            }
+            if (placed == 8) {
+                ninth = w;
+                break;
+            }
+            PlaceOn(w, cells[placed].first, cells[placed].second);
+            ASSERT_EQ(Board()->GetBattleBlocksCount(), static_cast<int>(placed + 1));
+        }
+    }
+    ASSERT_TRUE(ninth);
+    PlaceOn(ninth, cells[8].first, cells[8].second);
+    EXPECT_EQ(Board()->GetBattleBlocksCount(), 8);
+    EXPECT_EQ(std::count(Board()->waitingBlocks().begin(), Board()->waitingBlocks().end(), ninth), 1)
+        << "it goes back to the waiting area";
+    auto* box = dynamic_cast<UIPanelMessagebox*>(play->FindPanel("PanelMessagebox"));
+    ASSERT_TRUE(box && box->GetNode()->ActiveSelf()) << "refused with a notice";
+    EXPECT_EQ(LabelText(box->m_strContent), widgets::LocalText::GetText("Text002"));
+    EXPECT_FALSE(Board()->CanPlaceBlock(ninth->weaponType()));
+}
+
+}  // namespace
+}  // namespace tz::test
