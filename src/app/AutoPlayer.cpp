@@ -191,6 +191,17 @@ engine::Routine AutoPlayer::Script() {
     PrintFrontBar();
     PrintLobbyTab();
 
+    // A new player follows the tutorial into the first battle and through its lobby steps; a player past
+    // those battles starts the next one.
+    co_await TutorialChapter();
+    if (m_failed) co_return;
+    if (m_tutorialBattles == 0) {
+        co_await BattleChapter();
+        if (m_failed) co_return;
+        co_await TutorialChapter();
+        if (m_failed) co_return;
+    }
+
     // Every tab, then back to the lobby tab.
     for (int tab : {0, 2, 3, 1}) {
         UIPanelMainFore* fore = UIPanelMainFore::get();
@@ -231,8 +242,6 @@ engine::Routine AutoPlayer::Script() {
     co_await PlayGoals();
     if (m_failed) co_return;
     co_await AccountChapter();
-    if (m_failed) co_return;
-    co_await BattleChapter();
     if (m_failed) co_return;
     Print("done: reached the lobby and looked at its tabs");
     m_succeeded = true;

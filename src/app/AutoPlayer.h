@@ -61,9 +61,18 @@ class AutoPlayer : public engine::Component {
     engine::Routine PlayGoals();
     // Stage 1 through the board and the battle screens, back to the lobby (AutoPlayerBattle.cpp).
     engine::Routine BattleChapter();
+    // Presses what the tutorial overlay asks for until one step ends, or nothing is asked for
+    // `settleSeconds` (AutoPlayerTutorial.cpp).
+    engine::Routine FollowTutorial(float settleSeconds);
+    // The tutorial's steps one after another, with the battles they start.
+    engine::Routine TutorialChapter();
+    static constexpr float kTutorialSettleSeconds = 3;
 
     std::FILE* m_out = nullptr;
     bool m_done = false;
     bool m_succeeded = false;
     bool m_failed = false;
+    // The tutorial's last press started a battle; the battles the tutorial led into.
+    bool m_tutorialStartedBattle = false;
+    int m_tutorialBattles = 0;
 };

@@ -29,6 +29,7 @@
 #include "ui/frame/AutoFade.h"
 #include "ui/frame/UIPanelMainFore.h"
 #include "ui/frame/UIPanelMainLobby.h"
+#include "ui/progression/UIPanelTutorial.h"
 
 namespace {
 
@@ -115,6 +116,12 @@ bool TargetFor(const GBlockBoard& board, const GBlock& item, engine::Vec3& to) {
     return false;
 }
 
+// The tutorial overlay points at a control and dims the rest.
+bool TutorialPointing() {
+    const UIPanelTutorial* overlay = UIPanelTutorial::Instance();
+    return overlay && Shown(overlay->GetCopy());
+}
+
 int ChooseAbility(const std::vector<int>& offered) {
     for (int want : kPreferred)
         for (size_t i = 0; i < offered.size(); ++i)
@@ -129,8 +136,11 @@ engine::Routine AutoPlayer::BattleChapter() {
         GameBasic::Instance()
             ? dynamic_cast<UIPanelMainLobby*>(GameBasic::Instance()->FindPanel("PanelMainLobby"))
             : nullptr;
-    co_await Tap(lobby ? lobby->m_btnStartBattle : nullptr, "start battle");
-    if (m_failed) co_return;
+    // The tutorial's press on the start button has started this battle already.
+    if (!m_tutorialStartedBattle) {
+        co_await Tap(lobby ? lobby->m_btnStartBattle : nullptr, "start battle");
+        if (m_failed) co_return;
+    }
     co_await WaitFor(
         [] { return UIPanelReady::get() && Shown(UIPanelReady::get()->GetNode()) && !AutoFade::Fading(); },
         "the board phase");
@@ -151,6 +161,12 @@ engine::Routine AutoPlayer::BattleChapter() {
         if (play->GetCurrentGameState() == GameState::Ready && ready && Shown(ready->GetNode()) &&
             !ready->isStarting()) {
             GBlockBoard* board = ready->board;
+            // The tutorial's ready step: its create button and popups first.
+            co_await FollowTutorial(UIPanelTutorial::StoredProgress() ==
+                                            static_cast<int>(TutorialStep::BattleStart)
+                                        ? kTutorialSettleSeconds
+                                        : 0);
+            if (m_failed) co_return;
             if (Shown(ready->m_btnClearBonusBox)) {
                 co_await Tap(ready->m_btnClearBonusBox, "bonus box");
                 co_await WaitFor(
@@ -181,7 +197,8 @@ engine::Routine AutoPlayer::BattleChapter() {
                     }
                     if (!moved) break;
                 }
-                if (batch == kBatchesPerPhase || !GameDefine::Define::isButtonEnable(ready->m_btnCreateBlock))
+                if (batch == kBatchesPerPhase ||
+                    !GameDefine::Define::isButtonEnable(ready->m_btnCreateBlock) || TutorialPointing())
                     break;
                 co_await Tap(ready->m_btnCreateBlock,
                              fmt::format("create blocks for {} SP", LabelText(ready->m_strCostOfSP)));
@@ -193,7 +210,10 @@ engine::Routine AutoPlayer::BattleChapter() {
             Print(fmt::format("board: {} blocks placed, {} waiting, SP {}, power {}",
                               board->GetBattleBlocksCount(), board->waitingBlocks().size(),
                               play->GetTotalSP(), LabelText(ready->m_strBattlePower)));
-            co_await Tap(ready->m_btnStart, "start wave");
+            if (TutorialPointing())
+                co_await FollowTutorial(0);
+            else
+                co_await Tap(ready->m_btnStart, "start wave");
             if (m_failed) co_return;
             co_await WaitFor([] { return !GamePlay::get() || GamePlay::get()->IsInBattleMode(); },
                              "the wave");

@@ -1,14 +1,41 @@
 #include "app/GameFrameLink.h"
 
+#include "board/UIPanelReady.h"
+#include "platform/engine/Node.h"
 #include "shop/ShopLink.h"
-#include "ui/progression/ProgressionLink.h"
 #include "ui/account/UIPanelPolicy.h"
+#include "ui/progression/ProgressionLink.h"
+#include "ui/progression/TutorialScreenLink.h"
 #include "ui/progression/UIPanelRollbook.h"
 #include "ui/progression/UIPanelTutorial.h"
+
+namespace {
+
+// The battle's ready screen, for the tutorial overlay's ready step.
+class GameTutorialScreens final : public TutorialScreenLink {
+  public:
+    bool IsReadyOpen() const override {
+        const UIPanelReady* ready = UIPanelReady::get();
+        return ready && ready->GetNode()->ActiveInHierarchy();
+    }
+    engine::Node* GetReadyCreateBlockButton() const override {
+        return IsReadyOpen() ? UIPanelReady::get()->GetButtonCreateBlock() : nullptr;
+    }
+    engine::Node* GetReadyStartButton() const override {
+        return IsReadyOpen() ? UIPanelReady::get()->GetButtonStartBattle() : nullptr;
+    }
+    int GetBattleBlocksCount() const override {
+        return UIPanelReady::get() ? UIPanelReady::get()->GetBattleBlocksCount() : 0;
+    }
+};
+
+}  // namespace
 
 void GameFrameLink::InstallGameLink() {
     static GameFrameLink link;
     FrameLink::Install(&link);
+    static GameTutorialScreens screens;
+    TutorialScreenLink::Install(&screens);
 }
 
 void GameFrameLink::ShowPolicyEurope(UIPanelBasic& screen, const nlohmann::json& reply) {

@@ -14,10 +14,13 @@
 #include "platform/engine/Node.h"
 #include "platform/engine/Random.h"
 #include "platform/widgets/Label.h"
+#include "scenes/FrameLink.h"
 
 namespace {
 
 constexpr int kBonusCoins = 20;
+// The tutorial's step on this screen.
+constexpr int kTutorialReadyStart = 20;
 
 // Round half to even in single precision, as the SP bonus is worked out.
 int RoundHalfEven(float v) {
@@ -104,7 +107,9 @@ void UIPanelReady::UpdateWindow() {
     const bool canCreate = play->GetTotalSP() >= price && !boxShown;
     if (m_btnCreateBlock && GameDefine::Define::isButtonEnable(m_btnCreateBlock) != canCreate)
         GameDefine::Define::SetButtonEnable(m_btnCreateBlock, canCreate, true);
-    const bool canStart = board && board->GetBattleBlocksCount() > 0;
+    // The tutorial's ready step asks for two placed blocks.
+    const int needMoreThan = FrameLink::Get().GetRunningTutorialStep() == kTutorialReadyStart ? 1 : 0;
+    const bool canStart = board && board->GetBattleBlocksCount() > needMoreThan;
     if (m_btnStart && GameDefine::Define::isButtonEnable(m_btnStart) != canStart)
         GameDefine::Define::SetButtonEnable(m_btnStart, canStart, true);
     if (m_strCostOfSP) m_strCostOfSP->SetText(std::to_string(price));

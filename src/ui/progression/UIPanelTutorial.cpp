@@ -358,7 +358,9 @@ void UIPanelTutorial::WatchStep() {
                 m_stepTimer += GetWorld().GetTime().smoothDeltaTime;
                 UIPanelMainPotential* potential = OpenPotential();
                 if (m_stepTimer <= 1 || !potential || potential->isRunningUpgrade()) break;
-                if (PotentialTable::GetInstance().GetTotalLevel() > 2) {
+                // Out of gold for the next upgrade the finger would wait for ever: lead on instead.
+                const PotentialTable& table = PotentialTable::GetInstance();
+                if (table.GetTotalLevel() > 2 || PlayerCounters::GetGold() < table.GetNextPotentialCost()) {
                     m_subStep = kPotentialBack;
                     PointAt(m_step, FrontTab(kLobbyTab), false);
                 } else {
@@ -462,9 +464,11 @@ void UIPanelTutorial::OnClickContinue() {
             else
                 listener->InvokeClick();
         }
-    // The upgrade button stays pointed at until the first weapon is above level 2.
+    // The upgrade button stays pointed at until the first weapon is above level 2, or until the player
+    // cannot pay for another upgrade (the finger would wait for ever).
+    engine::Node* target = m_target.Get();
     if (m_step == TutorialStep::WeaponBox && m_subStep == kBoxUpgrade &&
-        PlayerCounters::weaponLevels.GetAt(0) <= 2)
+        PlayerCounters::weaponLevels.GetAt(0) <= 2 && target && GameDefine::Define::isButtonEnable(target))
         return;
     RemoveCopy();
     growth::SetShown(m_obFinger, false);
