@@ -10,6 +10,7 @@
 #include "board/UIPanelSelectAbility.h"
 #include "board/UISlotAbility.h"
 #include "core/player/PlayerCounters.h"
+#include "core/player/PlayerValues.h"
 #include "core/tables/AbilityTable.h"
 #include "core/tables/StageTable.h"
 #include "core/tables/WeaponCatalog.h"
@@ -283,6 +284,55 @@ TEST_F(BattleScreens, SignatureSlotsFollowThePlacedWeaponsByKind) {
     }
     EXPECT_EQ(withSource, 1);
     EXPECT_GE(without, 1);
+}
+
+}  // namespace
+}  // namespace tz::test
+
+namespace tz::test {
+namespace {
+
+// The result's sums: stones by the share of kills (halves to even) with their bonus; the best wave of a
+// defeat on the highest stage, never 0.
+TEST_F(BattleScreens, TheResultPaysByTheShareOfKillsAndRecordsTheBestWave) {
+    StageRow& row = ShortStage(5, 6);  // 30 enemies
+    row.stone = ProtectedInt(9);
+    row.gold = ProtectedInt(0);
+    GamePlay* play = EnterBoardPhase();
+    ASSERT_TRUE(play);
+    struct Case {
+        int kills, stoneBonus, wave, bestBefore;
+        const char* stones;  // "" for no stone cell
+        int bestAfter;
+    };
+    const Case cases[] = {
+        {15, 0, 1, 1, "x4", 1},   // 4.5 rounds to 4; a defeat in wave 1 keeps best wave 1
+        {15, 50, 4, 2, "x6", 3},  // 4 + 4 * 50 / 100; a defeat in wave 4 records 3
+        {1, 0, 2, 3, "", 3},      // 0.3 stones: no cell; a lower wave keeps the best
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kills);
+        PlayerValues::abilityValues[5003] = ProtectedInt(c.stoneBonus);
+        play->SetCountOfEnemiesKilled(c.kills);
+        play->SetWave(c.wave);
+        PlayerCounters::frontierWave.SetValue(c.bestBefore);
+        PlayerValues::selectedStage.SetAt(0, PlayerCounters::GetStageProgress());
+        const int stonesBefore = PlayerCounters::GetSummonStones();
+        BattleLink::Get().ShowResult(false);
+        auto* result = Screen<UIPanelResult>("PanelResult");
+        ASSERT_TRUE(result && result->GetNode()->ActiveSelf());
+        if (*c.stones) {
+            ASSERT_FALSE(result->placedCells().empty());
+            EXPECT_EQ(LabelText(result->placedCells()[0]->m_strCount), c.stones);
+            EXPECT_EQ(PlayerCounters::GetSummonStones() - stonesBefore, std::stoi(c.stones + 1));
+        } else {
+            EXPECT_TRUE(result->placedCells().empty());
+        }
+        EXPECT_EQ(PlayerCounters::GetFrontierWave(), c.bestAfter);
+        EXPECT_EQ(LabelText(result->m_strTitle), "Defeat");
+        result->OnOut(false);
+    }
+    PlayerValues::abilityValues[5003] = ProtectedInt(0);
 }
 
 }  // namespace
