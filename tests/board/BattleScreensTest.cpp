@@ -2,6 +2,8 @@
 // ability choice, pause and the result, and the road back to the lobby.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 #include "board/BoardFixture.h"
@@ -333,6 +335,52 @@ TEST_F(BattleScreens, TheResultPaysByTheShareOfKillsAndRecordsTheBestWave) {
         result->OnOut(false);
     }
     PlayerValues::abilityValues[5003] = ProtectedInt(0);
+}
+
+}  // namespace
+}  // namespace tz::test
+
+namespace tz::test {
+namespace {
+
+// The in-battle labels and notices: the wave counter kept within the stage, the time in two-digit
+// seconds and hundredths, and the time-out warning before the ability notice.
+TEST_F(BattleScreens, InBattleLabelsAndNotices) {
+    ShortStage(10, 8);
+    GamePlay* play = EnterBoardPhase();
+    ASSERT_TRUE(play);
+    StartWave();
+    H().StepSeconds(2);
+    struct Wave {
+        int wave;
+        const char* text;
+    };
+    for (const Wave& w : {Wave{0, "WAVE 1/10"}, Wave{10, "WAVE 10/10"}, Wave{11, "WAVE 10/10"}}) {
+        play->SetWave(w.wave);
+        Game()->UpdateWindow();
+        EXPECT_EQ(LabelText(Game()->m_strWave), w.text);
+    }
+    play->SetWave(1);
+    play->countMaxMob = 8;
+    play->isStageEnded = true;  // the clock stands still
+    play->SetTimeRemainBattle(7.256f);
+    H().Step();
+    EXPECT_EQ(LabelText(Game()->m_strRemainTime01), "07");
+    EXPECT_EQ(LabelText(Game()->m_strRemainTime02), "25");
+    Game()->UpdateWindow();
+    EXPECT_EQ(LabelText(Game()->m_strProgressWave),
+              fmt::format("{:.0f}%", 100.0f * static_cast<float>(8 - play->countLiveMob()) / 8));
+
+    Game()->EnableObtainAbilityWindow(5001);
+    EXPECT_TRUE(Game()->m_obNoticeObtainAbility->ActiveSelf());
+    EXPECT_EQ(LabelText(Game()->m_strObtainAbilityName), widgets::LocalText::GetText("SkillName5001"));
+    BattleLink::Get().EnableWarningTimeoutWindow(6);
+    EXPECT_TRUE(Game()->m_obNoticeTimeout->ActiveSelf());
+    EXPECT_FALSE(Game()->m_obNoticeObtainAbility->ActiveSelf()) << "the warning hides the notice";
+    Game()->EnableObtainAbilityWindow(5002);
+    EXPECT_FALSE(Game()->m_obNoticeObtainAbility->ActiveSelf()) << "and has priority over a new one";
+    Game()->SettingBattle(false);
+    EXPECT_FALSE(Game()->m_obNoticeTimeout->ActiveSelf()) << "the ready look stops the warning";
 }
 
 }  // namespace
