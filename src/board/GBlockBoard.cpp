@@ -167,14 +167,15 @@ engine::Vec3 GBlockBoard::PivotOf(const GBlock* b) const {
     return b->GetNode()->Position();
 }
 
-std::vector<GBlockBoard::Cell> GBlockBoard::Footprint(const GBlock* b, int cell) const {
+GBlockBoard::Cells GBlockBoard::Footprint(const GBlock* b, int cell) const {
     const Cell origin{cell % kColumns, cell / kColumns};
-    std::vector<Cell> cells;
+    Cells cells;
     if (b->tiles().empty()) {
-        cells.push_back(origin);
+        cells.cell[cells.count++] = origin;
         return cells;
     }
-    for (const auto& [dx, dy] : b->tiles()) cells.emplace_back(origin.first + dx, origin.second + dy);
+    for (const auto& [dx, dy] : b->tiles())
+        if (cells.count < Cells::kMax) cells.cell[cells.count++] = {origin.first + dx, origin.second + dy};
     return cells;
 }
 
@@ -278,7 +279,7 @@ void GBlockBoard::EvaluateHint() {
     GBlock* d = m_draggedBlock;
     const int cell = CellOf(d);
     if (cell < 0) return;
-    const std::vector<Cell> cells = Footprint(d, cell);
+    const Cells cells = Footprint(d, cell);
     bool valid = false;
     if (d->cltType() == ObjectKind::Block || d->cltType() == ObjectKind::Plat) {
         const int want = d->cltType() == ObjectKind::Block ? 1 : 0;
@@ -332,7 +333,7 @@ void GBlockBoard::ReturnDragged() {
 // ---- placing and merging ----
 
 bool GBlockBoard::PlaceAt(GBlock* d, int cell) {
-    const std::vector<Cell> f = Footprint(d, cell);
+    const Cells f = Footprint(d, cell);
     for (const Cell& c : f)
         if (!InGrid(c) || GetPlatState(c.first, c.second) != 1) {
             ReturnDragged();
@@ -343,10 +344,8 @@ bool GBlockBoard::PlaceAt(GBlock* d, int cell) {
         if (!b || !b->GetNode()->ActiveInHierarchy()) continue;
         const int bc = CellOf(b);
         if (bc < 0) continue;
-        const std::vector<Cell> bf = Footprint(b, bc);
-        const bool shares = std::any_of(f.begin(), f.end(), [&bf](const Cell& c) {
-            return std::find(bf.begin(), bf.end(), c) != bf.end();
-        });
+        const Cells bf = Footprint(b, bc);
+        const bool shares = std::any_of(f.begin(), f.end(), [&bf](const Cell& c) { return bf.Contains(c); });
         if (shares) overlapped.push_back(b);
     }
     bool ok = false;
@@ -446,7 +445,7 @@ void GBlockBoard::MergeOffGrid(GBlock* d) {
 }
 
 void GBlockBoard::OpenCells(GBlock* d, int cell) {
-    const std::vector<Cell> f = Footprint(d, cell);
+    const Cells f = Footprint(d, cell);
     for (const Cell& c : f)
         if (!InGrid(c) || GetPlatState(c.first, c.second) != 0) {
             d->GetNode()->SetPosition(m_dragOrigin);

@@ -7,6 +7,7 @@
 //
 // Frame step: touch handling (pick up, move with the placement hint, drop), then the power label.
 // Creation batches run as routines after the frame step; touches go on meanwhile.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <map>
@@ -82,6 +83,15 @@ class GBlockBoard : public GObject {
 
   private:
     using Cell = std::pair<int, int>;
+    // The cells an item covers; fixed room, so a drag allocates nothing.
+    struct Cells {
+        static constexpr size_t kMax = 9;
+        std::array<Cell, kMax> cell{};
+        size_t count = 0;
+        const Cell* begin() const { return cell.data(); }
+        const Cell* end() const { return cell.data() + count; }
+        bool Contains(Cell c) const { return std::find(begin(), end(), c) != end(); }
+    };
     void LoadTemplates();
     void HandleTouch();
     void PickUp(engine::Vec3 point);
@@ -101,7 +111,7 @@ class GBlockBoard : public GObject {
     int CellUnder(engine::Vec3 p) const;
     int CellOf(const GBlock* b) const { return b ? CellUnder(PivotOf(b)) : -1; }
     engine::Vec3 PivotOf(const GBlock* b) const;
-    std::vector<Cell> Footprint(const GBlock* b, int cell) const;
+    Cells Footprint(const GBlock* b, int cell) const;
     bool InGrid(Cell c) const {
         return c.first >= 0 && c.first < kColumns && c.second >= 0 && c.second < kRows;
     }
@@ -132,7 +142,7 @@ class GBlockBoard : public GObject {
     float m_hintDistance = 0.08f;
     std::vector<int> m_tintedCells;
     bool m_touchHeld = false;
-    std::optional<std::vector<Cell>> m_pendingCells;
+    std::optional<Cells> m_pendingCells;
     engine::Vec3 m_pendingOrigin;
     int m_pendingKind = -1;
     bool m_pendingPlats = false;

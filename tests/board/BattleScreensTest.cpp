@@ -2,6 +2,8 @@
 // ability choice, pause and the result, and the road back to the lobby.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 #include "board/BoardFixture.h"
@@ -10,6 +12,7 @@
 #include "board/UIPanelSelectAbility.h"
 #include "board/UISlotAbility.h"
 #include "core/player/PlayerCounters.h"
+#include "core/player/PlayerValues.h"
 #include "core/tables/AbilityTable.h"
 #include "core/tables/StageTable.h"
 #include "core/tables/WeaponCatalog.h"
@@ -283,6 +286,101 @@ TEST_F(BattleScreens, SignatureSlotsFollowThePlacedWeaponsByKind) {
     }
     EXPECT_EQ(withSource, 1);
     EXPECT_GE(without, 1);
+}
+
+}  // namespace
+}  // namespace tz::test
+
+namespace tz::test {
+namespace {
+
+// The result's sums: stones by the share of kills (halves to even) with their bonus; the best wave of a
+// defeat on the highest stage, never 0.
+TEST_F(BattleScreens, TheResultPaysByTheShareOfKillsAndRecordsTheBestWave) {
+    StageRow& row = ShortStage(5, 6);  // 30 enemies
+    row.stone = ProtectedInt(9);
+    row.gold = ProtectedInt(0);
+    GamePlay* play = EnterBoardPhase();
+    ASSERT_TRUE(play);
+    struct Case {
+        int kills, stoneBonus, wave, bestBefore;
+        const char* stones;  // "" for no stone cell
+        int bestAfter;
+    };
+    const Case cases[] = {
+        {15, 0, 1, 1, "x4", 1},   // 4.5 rounds to 4; a defeat in wave 1 keeps best wave 1
+        {15, 50, 4, 2, "x6", 3},  // 4 + 4 * 50 / 100; a defeat in wave 4 records 3
+        {1, 0, 2, 3, "", 3},      // 0.3 stones: no cell; a lower wave keeps the best
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kills);
+        PlayerValues::abilityValues[5003] = ProtectedInt(c.stoneBonus);
+        play->SetCountOfEnemiesKilled(c.kills);
+        play->SetWave(c.wave);
+        PlayerCounters::frontierWave.SetValue(c.bestBefore);
+        PlayerValues::selectedStage.SetAt(0, PlayerCounters::GetStageProgress());
+        const int stonesBefore = PlayerCounters::GetSummonStones();
+        BattleLink::Get().ShowResult(false);
+        auto* result = Screen<UIPanelResult>("PanelResult");
+        ASSERT_TRUE(result && result->GetNode()->ActiveSelf());
+        if (*c.stones) {
+            ASSERT_FALSE(result->placedCells().empty());
+            EXPECT_EQ(LabelText(result->placedCells()[0]->m_strCount), c.stones);
+            EXPECT_EQ(PlayerCounters::GetSummonStones() - stonesBefore, std::stoi(c.stones + 1));
+        } else {
+            EXPECT_TRUE(result->placedCells().empty());
+        }
+        EXPECT_EQ(PlayerCounters::GetFrontierWave(), c.bestAfter);
+        EXPECT_EQ(LabelText(result->m_strTitle), "Defeat");
+        result->OnOut(false);
+    }
+    PlayerValues::abilityValues[5003] = ProtectedInt(0);
+}
+
+}  // namespace
+}  // namespace tz::test
+
+namespace tz::test {
+namespace {
+
+// The in-battle labels and notices: the wave counter kept within the stage, the time in two-digit
+// seconds and hundredths, and the time-out warning before the ability notice.
+TEST_F(BattleScreens, InBattleLabelsAndNotices) {
+    ShortStage(10, 8);
+    GamePlay* play = EnterBoardPhase();
+    ASSERT_TRUE(play);
+    StartWave();
+    H().StepSeconds(2);
+    struct Wave {
+        int wave;
+        const char* text;
+    };
+    for (const Wave& w : {Wave{0, "WAVE 1/10"}, Wave{10, "WAVE 10/10"}, Wave{11, "WAVE 10/10"}}) {
+        play->SetWave(w.wave);
+        Game()->UpdateWindow();
+        EXPECT_EQ(LabelText(Game()->m_strWave), w.text);
+    }
+    play->SetWave(1);
+    play->countMaxMob = 8;
+    play->isStageEnded = true;  // the clock stands still
+    play->SetTimeRemainBattle(7.256f);
+    H().Step();
+    EXPECT_EQ(LabelText(Game()->m_strRemainTime01), "07");
+    EXPECT_EQ(LabelText(Game()->m_strRemainTime02), "25");
+    Game()->UpdateWindow();
+    EXPECT_EQ(LabelText(Game()->m_strProgressWave),
+              fmt::format("{:.0f}%", 100.0f * static_cast<float>(8 - play->countLiveMob()) / 8));
+
+    Game()->EnableObtainAbilityWindow(5001);
+    EXPECT_TRUE(Game()->m_obNoticeObtainAbility->ActiveSelf());
+    EXPECT_EQ(LabelText(Game()->m_strObtainAbilityName), widgets::LocalText::GetText("SkillName5001"));
+    BattleLink::Get().EnableWarningTimeoutWindow(6);
+    EXPECT_TRUE(Game()->m_obNoticeTimeout->ActiveSelf());
+    EXPECT_FALSE(Game()->m_obNoticeObtainAbility->ActiveSelf()) << "the warning hides the notice";
+    Game()->EnableObtainAbilityWindow(5002);
+    EXPECT_FALSE(Game()->m_obNoticeObtainAbility->ActiveSelf()) << "and has priority over a new one";
+    Game()->SettingBattle(false);
+    EXPECT_FALSE(Game()->m_obNoticeTimeout->ActiveSelf()) << "the ready look stops the warning";
 }
 
 }  // namespace

@@ -189,3 +189,55 @@ TEST_F(BlockBoard, ANinthBlockOfOneWeaponIsRefusedWithItsNotice) {
 
 }  // namespace
 }  // namespace tz::test
+
+namespace tz::test {
+namespace {
+
+// Batches 3, 6, 9, 13, 18, 23 bring a cell piece second (a refused batch counts too); lucky ranks come
+// from the second wave on.
+TEST_F(BlockBoard, TheForcedPieceScheduleAndTheLuckyRankFromWaveTwo) {
+    GamePlay* play = EnterBoardPhase();
+    ASSERT_TRUE(play);
+    play->AddSP(10000000);
+    BuyBatch();
+    PlaceOn(Board()->waitingBlocks()[0], 2, 3);
+    bool anyRank = false;
+    for (int batch = 2; batch <= 23; ++batch) {
+        SCOPED_TRACE(batch);
+        if (batch == 5) {
+            // Refused for want of SP: it still counts in the schedule.
+            const int sp = play->GetTotalSP();
+            play->AddSP(-sp);
+            Board()->CreateRandomBlocks(false);
+            SettleBatch();
+            EXPECT_EQ(Board()->batchCounter(), 5);
+            EXPECT_TRUE(Board()->waitingBlocks().empty());
+            play->AddSP(sp);
+            continue;
+        }
+        Ready()->UpdateWindow();
+        BuyBatch();
+        ASSERT_EQ(Board()->batchCounter(), batch);
+        for (GBlock* w : Board()->waitingBlocks()) anyRank = anyRank || w->rank() > 0;
+        if (batch == 3 || batch == 6 || batch == 9 || batch == 13 || batch == 18 || batch == 23) {
+            ASSERT_GE(Board()->waitingBlocks().size(), 2u);
+            EXPECT_EQ(Board()->waitingBlocks()[1]->cltType(), ObjectKind::Plat);
+        }
+    }
+    EXPECT_FALSE(anyRank) << "no lucky rank in the first wave";
+    play->SetWave(2);
+    for (int batch = 0; batch < 40 && !anyRank; ++batch) {
+        Ready()->UpdateWindow();
+        BuyBatch();
+        for (GBlock* w : Board()->waitingBlocks())
+            if (w->rank() > 0) {
+                anyRank = true;
+                EXPECT_EQ(w->cltType(), ObjectKind::Block);
+                EXPECT_EQ(w->rank(), 1) << "the hero has no ranked weapon yet";
+            }
+    }
+    EXPECT_TRUE(anyRank);
+}
+
+}  // namespace
+}  // namespace tz::test
