@@ -122,7 +122,7 @@ std::string SummonLine() {
 }  // namespace
 
 engine::Routine AutoPlayer::PlayProgression() {
-    Print("progression: no battle is scripted yet, so the player starts from what its first stages earned");
+    Print("progression: the player jumps ahead to what its first ten stages earn");
     PlayerCounters::SetStageProgress(std::max(PlayerCounters::GetStageProgress(), kStageReached));
     PlayerCounters::SetSummonStones(PlayerCounters::GetSummonStones() + kStonesEarned);
     SaveDataManager::GetInstance().SaveFields({"D4", "A2"});

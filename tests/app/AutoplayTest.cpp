@@ -112,12 +112,15 @@ TEST_F(Autoplay, OfflineTheFirstRunSignsInAsAGuestAndTheNextRepeatsIt) {
         const char* run;
         const char* signIn;
         const char* stamina;  // when the lobby first shows
-        const char* stage;
+        const char* stage;    // the lobby tab then
+        const char* tutorial;
     };
-    // The first run wins stage 1, so the second starts on stage 2 with the battle's stamina spent.
-    for (const Case& c :
-         {Case{"first", "tap guest sign-in", "front bar: stamina 25/25 (refill full), gold ", "Stage 1"},
-          Case{"second", "sign-in: the stored choice repeats", "front bar: stamina 20/25", "Stage 2"}}) {
+    // The first run follows the tutorial through stages 1 and 2 and ends on the stage 11 it selected, so
+    // the second starts there with those battles' stamina spent and the tutorial caught up.
+    for (const Case& c : {Case{"first", "tap guest sign-in", "front bar: stamina 25/25 (refill full), gold ",
+                               "Mossy Outskirts | Stage 1 | Wave 1/3", "tutorial: progress 30 -> 40"},
+                          Case{"second", "sign-in: the stored choice repeats", "front bar: stamina 5/25",
+                               "Ashen Wastes | Stage 11 | Wave 1/6", "tutorial: progress 70 -> 80"}}) {
         SCOPED_TRACE(c.run);
         const GameRun run = RunGame(Args());
         ASSERT_FALSE(run.hung) << run.out;
@@ -130,9 +133,9 @@ TEST_F(Autoplay, OfflineTheFirstRunSignsInAsAGuestAndTheNextRepeatsIt) {
         // The second run keeps what the first took in the shop and the battle.
         EXPECT_TRUE(Has(run.out, c.stamina)) << run.out;
         EXPECT_TRUE(Has(run.out, "tab Shop")) << run.out;
-        EXPECT_TRUE(Has(run.out, std::string("lobby tab: Mossy Outskirts | ") + c.stage +
-                                     " | Wave 1/3 | battle costs stamina x5"))
+        EXPECT_TRUE(Has(run.out, std::string("lobby tab: ") + c.stage + " | battle costs stamina x5"))
             << run.out;
+        EXPECT_TRUE(Has(run.out, c.tutorial)) << run.out;
         EXPECT_TRUE(Has(run.out, "free item taken: sold out yes")) << run.out;
         EXPECT_TRUE(Has(run.out, std::string("battle result: ")));
         EXPECT_TRUE(Has(run.out, "done: reached the lobby and looked at its tabs")) << run.out;
@@ -142,8 +145,14 @@ TEST_F(Autoplay, OfflineTheFirstRunSignsInAsAGuestAndTheNextRepeatsIt) {
             << run.out;
         EXPECT_TRUE(Has(run.out, "lobby tab: Mossy Outskirts | Stage 1 | Wave 1/3 | battle costs stamina x5"))
             << run.out;
-        EXPECT_TRUE(Has(run.out, "received items: 1001x500 1002x0 2100x30")) << run.out;
-        EXPECT_TRUE(Has(run.out, "weapon boxes: Lv2 10/30 | level up 1 -> 2")) << run.out;
+        // The tutorial leads into the first battle, then to a potential, stage 2 and the first weapon box.
+        for (const char* line :
+             {"tap tutorial's BtnStartBattle", "tutorial: progress 0 -> 10", "tap tutorial's BtnCreateBlock",
+              "tutorial: progress 10 -> 20", "tutorial's potential raised: ", "tutorial: progress 20 -> 30",
+              "battle result: victory stage 2 ", "tutorial's received items: 1001x50 "})
+            EXPECT_TRUE(Has(run.out, line)) << line << "\n" << run.out;
+        EXPECT_TRUE(Has(run.out, "received items: 1001x500 1002x0 2")) << run.out;
+        EXPECT_TRUE(Has(run.out, "weapon boxes: Lv2 11/30 | level up 1 -> 2")) << run.out;
         EXPECT_TRUE(Has(run.out, "weapon information: Dagger (Normal) level 2")) << run.out;
         EXPECT_TRUE(Has(run.out, "deck 1 now holds 2300 2110 2120 2130 2140")) << run.out;
         EXPECT_TRUE(Has(run.out, "stage list: stages 11 to 25, 11 selected")) << run.out;

@@ -300,6 +300,9 @@ TEST_F(WindowLobby, UnderXvfbAPersonClicksThroughToTheLobbyAndQuits) {
     const fs::path settings = folder.Path() / "settings";
     const fs::path shot = ScreenshotPath("xvfb-lobby.png");
     fs::remove(shot);
+    // A player past the tutorial, whose overlay would dim the lobby the last frame shows.
+    fs::create_directories(settings);
+    std::ofstream(settings / "settings.json") << R"({"Ad": 100})";
     const pid_t game = Spawn({TZ_GAME_BINARY, "--window", "--settings", settings.string(), "--screenshot",
                               shot.string(), "--seconds", "60"},
                              // A display connection keeps allocations of the system's libraries (D-Bus, the X
