@@ -2,6 +2,8 @@
 // frame moves the item and most frames evaluate the placement hint (tints reset and set). Mean time per
 // frame and the heap allocations of a warm frame (goal: 0).
 //   BM_BoardDragFrame  World::Step of the battle scene in its board phase, the ready screen up
+//   BM_InBattleScreen  World::Step of a wave with the in-battle screen up (labels each frame, counters and
+//                      gauges every 0.5 s, the signature slots every 0.1 s), the hero standing still
 #include <benchmark/benchmark.h>
 
 #include "CountingAllocator.h"
@@ -15,6 +17,7 @@
 #include "board/GBlockBoard.h"
 #include "board/UIPanelReady.h"
 #include "platform/engine/Camera.h"
+#include "platform/engine/Collider.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
@@ -74,5 +77,38 @@ void BM_BoardDragFrame(benchmark::State& state) {
     state.counters["dragging"] = phase.board->draggedBlock() ? 1 : 0;
 }
 BENCHMARK(BM_BoardDragFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_InBattleScreen(benchmark::State& state) {
+    BoardPhase phase;
+    if (!phase.Set()) {
+        state.SkipWithError("no board phase");
+        return;
+    }
+    GBlock* block = phase.board->waitingBlocks()[0];
+    const engine::Vec3 cell = phase.board->CellCollider(2, 3)->GetNode()->Position();
+    engine::Input& input = phase.world.GetInput();
+    input.QueueTouch(0, phase.Screen(block->GetNode()->Position()), engine::TouchPhase::Began);
+    phase.world.Step(kDt);
+    input.QueueTouch(0, phase.Screen(cell), engine::TouchPhase::Moved);
+    phase.world.Step(kDt);
+    input.QueueTouch(0, phase.Screen(cell), engine::TouchPhase::Ended);
+    phase.world.StepFrames(2, kDt);
+    UIPanelReady::get()->UpdateWindow();
+    UIPanelReady::get()->onClickStart();
+    for (int i = 0; i < 600 && !phase.play->IsInBattleMode(); ++i) phase.world.Step(kDt);
+    if (!phase.play->IsInBattleMode()) {
+        state.SkipWithError("the wave did not start");
+        return;
+    }
+    // The wave's spawning and clock stop, so every frame is alike.
+    phase.world.StepFrames(180, kDt);
+    phase.play->isStageEnded = true;
+    phase.world.StepFrames(60, kDt);
+    const uint64_t allocs = g_allocs.load();
+    for (auto _ : state) phase.world.Step(kDt);
+    state.counters["allocs/frame"] =
+        benchmark::Counter(static_cast<double>(g_allocs.load() - allocs), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_InBattleScreen)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

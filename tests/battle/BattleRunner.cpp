@@ -83,7 +83,7 @@ BattleRunResult RunBattle(engine::World& world, const BattleRunConfig& config) {
 
     BattleRunResult result;
     RunnerLink link(config, result);
-    BattleLink::Install(&link);
+    if (!config.screens) BattleLink::Install(&link);
     world.LoadSceneNow("GamePlay");
     float readyFor = 0;
     for (int frame = 0; frame < config.maxFrames; ++frame) {
@@ -120,7 +120,7 @@ BattleRunResult RunBattle(engine::World& world, const BattleRunConfig& config) {
         result.log = play->battleLog.Records();
         result.hash = play->battleLog.Hash();
     }
-    BattleLink::Install(nullptr);
+    if (!config.screens) BattleLink::Install(nullptr);
     GameDefine::Define::enablePowerSaving = 0;
     return result;
 }

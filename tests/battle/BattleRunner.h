@@ -36,6 +36,9 @@ struct BattleRunConfig {
     std::function<std::vector<PlacedBlock>(int wave)> placedBlocks;
     // The ability a level-up takes; 0 takes none.
     std::function<int(GamePlay&)> chooseAbility;
+    // The installed link's screens play the board phase and the level-ups: the runner keeps that link and
+    // starts no wave itself; `touches` presses the screens' buttons.
+    bool screens = false;
     // Called after every frame (test probes); returning false stops the run.
     std::function<bool(GamePlay&, int frame)> afterFrame;
 };

@@ -11,12 +11,14 @@
 #include "board/UIPanelResult.h"
 #include "board/UIPanelSelectAbility.h"
 #include "board/UISlotAbility.h"
+#include "core/define/AudioManager.h"
 #include "core/player/PlayerCounters.h"
 #include "core/player/PlayerValues.h"
 #include "core/tables/AbilityTable.h"
 #include "core/tables/StageTable.h"
 #include "core/tables/WeaponCatalog.h"
 #include "platform/engine/Settings.h"
+#include "platform/widgets/ProgressBar.h"
 #include "platform/widgets/Sprite.h"
 #include "scenes/GameLobby.h"
 #include "ui/frame/SwitchButton.h"
@@ -381,6 +383,34 @@ TEST_F(BattleScreens, InBattleLabelsAndNotices) {
     EXPECT_FALSE(Game()->m_obNoticeObtainAbility->ActiveSelf()) << "and has priority over a new one";
     Game()->SettingBattle(false);
     EXPECT_FALSE(Game()->m_obNoticeTimeout->ActiveSelf()) << "the ready look stops the warning";
+}
+
+}  // namespace
+}  // namespace tz::test
+
+namespace tz::test {
+namespace {
+
+// The music slider is heard when the finger lifts: dragged to 0 the music pauses, raised again it plays.
+TEST_F(BattleScreens, ThePauseMusicSliderAppliesWhenTheFingerLifts) {
+    GamePlay* play = EnterBoardPhase();
+    ASSERT_TRUE(play);
+    StartWave();
+    H().Step(5);
+    AudioManager* audio = AudioManager::get();
+    ASSERT_TRUE(audio);
+    ASSERT_FALSE(audio->isBGAPause()) << "the battle music plays";
+    ASSERT_TRUE(ClickNode(Game()->m_btnPause));
+    auto* pause = Screen<UIPanelPause>("PanelPause");
+    ASSERT_TRUE(Drag(H(), *pause->m_sliderBGM->GetNode(), {-600, 0}, 3));
+    H().Step(2);
+    EXPECT_EQ(GameDefine::Define::enablemusic, 0);
+    EXPECT_TRUE(audio->isBGAPause());
+    ASSERT_TRUE(Drag(H(), *pause->m_sliderBGM->GetNode(), {600, 0}, 3));
+    H().Step(2);
+    EXPECT_EQ(GameDefine::Define::enablemusic, 10);
+    EXPECT_FALSE(audio->isBGAPause());
+    EXPECT_EQ(pause->pendingVolume, 0);
 }
 
 }  // namespace

@@ -1,90 +1,118 @@
-// A seeded stage played through the screens' buttons and the board's touches, twice: the battle's log hash
-// is the same both times, so the screens add nothing that a replay could not repeat.
+// The battle runner with the board's screens: a scripted player presses the ready screen's buttons, drags
+// blocks onto the board and taps an ability at each level-up, one touch a frame through the real input.
+// The replay hash holds through the screens: the same seeds give the same log, run after run.
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <optional>
+
+#include "battle/BattleRunner.h"
 #include "board/BoardFixture.h"
-#include "board/UIPanelResult.h"
 #include "board/UIPanelSelectAbility.h"
-#include "platform/engine/Random.h"
+#include "support/UiDriver.h"
 
 namespace tz::test {
 namespace {
 
+// Plays the screens one input a frame: a tap is a press, a release and a free frame; a drag adds moves.
+class ScreenPlayer {
+  public:
+    void operator()(int, engine::Input& input) {
+        if (!queue_.empty()) {
+            const Step s = queue_.front();
+            queue_.pop_front();
+            if (s.phase) input.QueueTouch(0, s.point, *s.phase);
+            return;
+        }
+        GamePlay* play = GamePlay::get();
+        if (!play) return;
+        auto* choice = dynamic_cast<UIPanelSelectAbility*>(play->FindPanel("PanelSelectAbility"));
+        if (choice && choice->GetNode()->ActiveSelf()) {
+            Tap(choice->m_content[0]->GetNode());
+            return;
+        }
+        UIPanelReady* ready = UIPanelReady::get();
+        GBlockBoard* board = play->m_blockBoard;
+        if (play->GetCurrentGameState() != GameState::Ready || !ready || !ready->GetNode()->ActiveSelf() ||
+            !board || ready->isStarting() || board->isCreatingBlock || ready->isOpeningBonusBox)
+            return;
+        if (ready->m_btnClearBonusBox->ActiveSelf()) {
+            Tap(ready->m_btnClearBonusBox);
+            return;
+        }
+        ready->UpdateWindow();
+        if (board->waitingBlocks().empty() && GameDefine::Define::isButtonEnable(ready->m_btnCreateBlock)) {
+            Tap(ready->m_btnCreateBlock);
+            return;
+        }
+        static const std::pair<int, int> cells[] = {{2, 3}, {1, 3}, {3, 3}, {2, 2}, {2, 4},
+                                                    {1, 2}, {3, 2}, {1, 4}, {3, 4}};
+        const auto placed = static_cast<size_t>(board->GetBattleBlocksCount());
+        for (GBlock* w : board->waitingBlocks())
+            if (w->cltType() == ObjectKind::Block && placed < 9) {
+                const engine::Vec3 to =
+                    board->CellCollider(cells[placed].first, cells[placed].second)->GetNode()->Position();
+                Drag(play, w->GetNode()->Position(), to);
+                return;
+            }
+        if (GameDefine::Define::isButtonEnable(ready->m_btnStart)) Tap(ready->m_btnStart);
+    }
+
+  private:
+    struct Step {
+        engine::Vec2 point;
+        std::optional<engine::TouchPhase> phase;
+    };
+    void Tap(const engine::Node* n) {
+        const std::optional<engine::Vec2> p = n ? ScreenPointOf(*n) : std::nullopt;
+        if (!p) return;
+        queue_.push_back({*p, engine::TouchPhase::Began});
+        queue_.push_back({*p, engine::TouchPhase::Ended});
+        queue_.push_back({*p, std::nullopt});
+        queue_.push_back({*p, std::nullopt});
+    }
+    void Drag(GamePlay* play, engine::Vec3 from, engine::Vec3 to) {
+        auto screen = [play](engine::Vec3 w) { return play->m_camera2d->WorldToScreenPoint(w).xy(); };
+        queue_.push_back({screen(from), engine::TouchPhase::Began});
+        for (int i = 1; i <= 3; ++i)
+            queue_.push_back(
+                {screen(from + (to - from) * (static_cast<float>(i) / 3)), engine::TouchPhase::Moved});
+        queue_.push_back({screen(to), engine::TouchPhase::Ended});
+        queue_.push_back({screen(to), std::nullopt});
+        queue_.push_back({screen(to), std::nullopt});
+    }
+    std::deque<Step> queue_;
+};
+
 class BoardReplay : public BoardFixture {
   protected:
-    struct Run {
-        uint64_t hash = 0;
-        bool ended = false;
-        size_t records = 0;
-    };
-
-    Run PlayStage(uint64_t seed) {
-        // Counters that run across the process start as in a fresh one; a previous battle ended paused.
-        GBlock::s_nextIdnr = 7000;
-        GameBasic::_genIdnr = 1000;
-        GameDefine::Define::isPause = false;
-        GameDefine::Define::isAppReady = false;
-        PlayerValues::selectedStage.SetAt(0, 1);
-        PlayerValues::selectedStage.SetAt(1, 1);
-        Run run;
-        if (!World().LoadSceneNow("GamePlay")) return run;
-        H().Step();
-        // The scene's start-up may draw for the day's reset; the fight's own draws start from the seeds.
-        engine::Random::Gameplay().Seed(seed);
-        engine::Random::Cosmetic().Seed(seed + 1);
-        GamePlay* play = GamePlay::get();
-        if (!play) return run;
-        for (int guard = 0; guard < 60 * 60 * 5; ++guard) {
-            play = GamePlay::get();
-            if (!play || play->GetCurrentGameState() == GameState::Result) break;
-            auto* choice = dynamic_cast<UIPanelSelectAbility*>(play->FindPanel("PanelSelectAbility"));
-            if (choice && choice->GetNode()->ActiveSelf()) {
-                ClickNode(choice->m_content[0]->GetNode());
-                continue;
-            }
-            UIPanelReady* ready = Ready();
-            if (play->GetCurrentGameState() == GameState::Ready && ready && ready->GetNode()->ActiveSelf() &&
-                !ready->isStarting() && !Board()->isCreatingBlock && !ready->isOpeningBonusBox) {
-                if (ready->m_btnClearBonusBox->ActiveSelf()) {
-                    ClickNode(ready->m_btnClearBonusBox);
-                    continue;
-                }
-                ready->UpdateWindow();
-                if (Board()->waitingBlocks().empty() &&
-                    GameDefine::Define::isButtonEnable(ready->m_btnCreateBlock)) {
-                    BuyBatch();
-                    continue;
-                }
-                // Every waiting weapon onto the next centre cell that is free.
-                static const std::pair<int, int> cells[] = {{2, 3}, {1, 3}, {3, 3}, {2, 2}, {2, 4},
-                                                            {1, 2}, {3, 2}, {1, 4}, {3, 4}};
-                const auto placed = static_cast<size_t>(Board()->GetBattleBlocksCount());
-                if (GBlock* w = Waiting(ObjectKind::Block); w && placed < 9)
-                    PlaceOn(w, cells[placed].first, cells[placed].second);
-                ready->UpdateWindow();
-                ClickNode(ready->m_btnStart);
-            }
-            H().Step();
-        }
-        play = GamePlay::get();
-        if (!play) return run;
-        run.ended = play->GetCurrentGameState() == GameState::Result;
-        run.hash = play->battleLog.Hash();
-        run.records = play->battleLog.Records().size();
-        return run;
+    BattleRunResult Play(uint64_t seed) {
+        BattleRunConfig config;
+        config.gameplaySeed = seed;
+        config.cosmeticSeed = seed + 1;
+        config.screens = true;
+        auto player = std::make_shared<ScreenPlayer>();
+        config.touches = [player](int frame, engine::Input& input) { (*player)(frame, input); };
+        return RunBattle(World(), config);
     }
 };
 
-TEST_F(BoardReplay, ASeededStageThroughTheScreensReplaysItsHash) {
-    const Run first = PlayStage(11);
+TEST_F(BoardReplay, TheRunnerThroughTheScreensReplaysItsHash) {
+    const BattleRunResult first = Play(11);
     ASSERT_TRUE(first.ended);
-    EXPECT_GT(first.records, 50u);
+    EXPECT_GT(first.log.size(), 50u);
+    EXPECT_GE(FramesOf(first.log, BattleEvent::WaveStart).size(), 1u);
+    EXPECT_GE(FramesOf(first.log, BattleEvent::Choice).size(), 1u) << "a level-up was taken on its screen";
     Fresh();
     InstallBoardLink();
-    const Run second = PlayStage(11);
+    const BattleRunResult second = Play(11);
     ASSERT_TRUE(second.ended);
     EXPECT_EQ(first.hash, second.hash);
-    EXPECT_EQ(first.records, second.records);
+    EXPECT_EQ(first.log.size(), second.log.size());
+    EXPECT_EQ(first.success, second.success);
+    Fresh();
+    InstallBoardLink();
+    EXPECT_NE(Play(12).hash, first.hash) << "another seed, another fight";
 }
 
 }  // namespace
