@@ -22,9 +22,9 @@
 #include "platform/window/Window.h"
 #include "scenes/GameScenes.h"
 #include "shop/ShopResources.h"
+#include "ui/account/AccountScreens.h"
 #include "ui/progression/GrowthScreens.h"
 #include "ui/progression/ProgressionScreens.h"
-#include "ui/account/AccountScreens.h"
 
 #ifndef TZ_DEFAULT_RESOURCE_ROOT
 #define TZ_DEFAULT_RESOURCE_ROOT "resources"
@@ -99,6 +99,10 @@ bool SetUpWorld(engine::World& world, const AppOptions& options) {
                                                               : options.resourceRoot);
     if (!engine::StoredSettings::Global().Open(engine::StoredSettings::DefaultFolder(options.settingsDir)))
         engine::LogWarning("settings are kept in memory only this run");
+    // The stand-in store keeps its orders beside the settings, so an order number never comes twice.
+    services::LocalStoreOptions storeOptions;
+    storeOptions.folder = engine::StoredSettings::DefaultFolder(options.settingsDir);
+    services::Get().SetStore(std::make_unique<services::LocalStore>(std::move(storeOptions)));
     // A fixed seed replays a whole run; otherwise the clock seeds the game's stream.
     uint64_t seed = fixedSeed
                         ? *fixedSeed

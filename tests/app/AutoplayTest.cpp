@@ -212,6 +212,15 @@ TEST_F(Autoplay, WithABackEndTheGuestAsksItsTimeAndConsent) {
     ASSERT_TRUE(time.has_value());
     EXPECT_TRUE(time->decoded);
     EXPECT_TRUE(Has(time->json, R"("playerId":"guest")")) << time->json;
+    EXPECT_TRUE(Has(run.out, "battle result: victory stage 1 ")) << run.out;
+
+    // The same settings again: the stored sign-in repeats and the road is played to its end once more.
+    const GameRun again = RunGame(args);
+    ASSERT_FALSE(again.hung) << again.out;
+    EXPECT_EQ(again.exitCode, 0) << again.out;
+    for (const char* line : {"sign-in: the stored choice repeats", "battle result: victory stage 11 ",
+                             "done: reached the lobby and looked at its tabs"})
+        EXPECT_TRUE(Has(again.out, line)) << line << "\n" << again.out;
 }
 
 // A fresh start whose back end asks for consent: the player answers the consent screen, then in the

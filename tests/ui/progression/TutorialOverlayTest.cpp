@@ -5,6 +5,7 @@
 
 #include "GrowthFixture.h"
 #include "core/tables/PotentialTable.h"
+#include "core/tables/WeaponCatalog.h"
 #include "platform/engine/Random.h"
 #include "platform/widgets/EventListener.h"
 #include "platform/widgets/Label.h"
@@ -44,6 +45,7 @@ class TutorialOverlayTest : public GrowthFixture {
             [index] { return Overlay() && Shown(Overlay()->m_popup[static_cast<size_t>(index)]); }, 600);
     }
     UIPanelMainPotential* Potential() { return Screen<UIPanelMainPotential>("PanelMainPotential"); }
+    void PlayWeaponBoxScript(bool goldForOneUpgrade);
     static bool ChangingTo(const std::string& scene) {
         return AutoFade::Fading() && AutoFade::Instance()->m_targetScene == scene;
     }
@@ -214,7 +216,31 @@ TEST_F(TutorialOverlayTest, TheArtifactScriptSummonsAndObtainsTheFirstArtifact) 
     EXPECT_EQ(TutorialProgress(), 100);
 }
 
-TEST_F(TutorialOverlayTest, TheWeaponBoxScriptOpensABoxAndUpgradesTheFirstWeapon) {
+// With gold for one upgrade only, the finger leads on to the lobby instead of waiting on an upgrade
+// the player cannot pay for.
+TEST_F(TutorialOverlayTest, ThePotentialScriptLeadsOnWhenTheGoldRunsOut) {
+    World().RegisterScene("GamePlay", [](engine::Scene&, engine::World&) {});
+    SetTutorialProgress(20);
+    PlayerCounters::SetStageProgress(2);
+    EnterLobby();
+    ASSERT_TRUE(WaitForPopup(2));
+    ASSERT_TRUE(Click(Overlay()->m_btnPopupNext[2]));
+    PlayerCounters::SetGold(PotentialTable::GetInstance().GetNextPotentialCost());
+    ASSERT_TRUE(PressCopy());  // the potential tab
+    ASSERT_TRUE(H().StepUntil(
+        [&] { return Overlay()->GetTarget() == Potential()->m_btnUpgrade && Overlay()->GetCopy(); }, 600));
+    ASSERT_TRUE(Click(Overlay()->GetCopy()));
+    ASSERT_TRUE(H().StepUntil([&] { return Shown(Potential()->m_objectResultCloseTab); }, 600));
+    ASSERT_TRUE(Click(Potential()->m_btnExitResult));
+    ASSERT_TRUE(H().StepUntil([&] { return Overlay()->GetCopy() != nullptr; }, 600));
+    EXPECT_NE(Overlay()->GetTarget(), Potential()->m_btnUpgrade);
+    ASSERT_TRUE(PressCopy());  // the lobby tab
+    ASSERT_TRUE(PressCopy());  // the battle start
+    EXPECT_EQ(TutorialProgress(), 30);
+    EXPECT_EQ(PotentialTable::GetInstance().GetTotalLevel(), 1);
+}
+
+void TutorialOverlayTest::PlayWeaponBoxScript(bool goldForOneUpgrade) {
     RegisterProgressionScreens();
     SetTutorialProgress(30);
     PlayerCounters::SetStageProgress(3);
@@ -241,8 +267,16 @@ TEST_F(TutorialOverlayTest, TheWeaponBoxScriptOpensABoxAndUpgradesTheFirstWeapon
     auto* info = Screen<UIPanelMainWeaponInfo>("PanelMainWeaponInfo");
     ASSERT_NE(info, nullptr);
     ASSERT_TRUE(Shown(info->GetNode()));
-    // The upgrade stays pointed at until the first weapon is above level 2.
-    while (PlayerCounters::weaponLevels.GetAt(0) <= 2) {
+    if (goldForOneUpgrade) {
+        // Short of gold after one upgrade, the finger leads on instead of waiting on a disabled button.
+        const WeaponCatalog& catalog = WeaponCatalog::Instance();
+        const int grade = catalog.GetWeaponInfo(info->weaponId)->GetGrade();
+        PlayerCounters::SetGold(catalog.GetUpgradeGold(grade, PlayerCounters::weaponLevels.GetAt(0)));
+        ASSERT_TRUE(PressCopy());
+        EXPECT_EQ(PlayerCounters::weaponLevels.GetAt(0), 2);
+    }
+    // Otherwise the upgrade stays pointed at until the first weapon is above level 2.
+    while (PlayerCounters::weaponLevels.GetAt(0) <= 2 && !goldForOneUpgrade) {
         const int level = PlayerCounters::weaponLevels.GetAt(0);
         ASSERT_TRUE(PressCopy());
         ASSERT_EQ(PlayerCounters::weaponLevels.GetAt(0), level + 1);
@@ -252,6 +286,14 @@ TEST_F(TutorialOverlayTest, TheWeaponBoxScriptOpensABoxAndUpgradesTheFirstWeapon
     ASSERT_TRUE(Click(Overlay()->GetCopy()));
     EXPECT_EQ(TutorialProgress(), 40);
     EXPECT_FALSE(Shown(info->GetNode()));
+}
+
+TEST_F(TutorialOverlayTest, TheWeaponBoxScriptOpensABoxAndUpgradesTheFirstWeapon) {
+    PlayWeaponBoxScript(false);
+}
+
+TEST_F(TutorialOverlayTest, TheWeaponBoxScriptLeadsOnWhenTheGoldRunsOut) {
+    PlayWeaponBoxScript(true);
 }
 
 // A ready screen with its two buttons and a block count the test sets.
