@@ -20,6 +20,7 @@
 #include "platform/engine/Settings.h"
 #include "platform/widgets/ProgressBar.h"
 #include "platform/widgets/Sprite.h"
+#include "scenes/FrameLink.h"
 #include "scenes/GameLobby.h"
 #include "ui/frame/SwitchButton.h"
 
@@ -187,6 +188,26 @@ TEST_F(BattleScreens, StartIsRefusedWhileABatchSlidesIn) {
     SettleBatch();
     EXPECT_LT(play->GetTotalSP(), sp) << "the batch was paid and its items are on offer";
     EXPECT_FALSE(Board()->waitingBlocks().empty());
+}
+
+// The tutorial's ready step asks for two placed blocks before the start; otherwise one will do.
+TEST_F(BattleScreens, TheTutorialsReadyStepNeedsTwoBlocksForTheStart) {
+    struct TutorialAt final : FrameLink {
+        int step = 0;
+        int GetRunningTutorialStep() const override { return step; }
+    } link;
+    FrameLink::Install(&link);
+    GamePlay* play = EnterBoardPhase();
+    ASSERT_TRUE(play);
+    play->AddSP(1000);
+    BuyBatch();
+    PlaceOn(Board()->waitingBlocks()[0], 2, 3);
+    for (const auto& [step, enabled] : {std::pair{20, false}, std::pair{0, true}, std::pair{50, true}}) {
+        link.step = step;
+        Ready()->UpdateWindow();
+        EXPECT_EQ(GameDefine::Define::isButtonEnable(Ready()->m_btnStart), enabled) << "step " << step;
+    }
+    FrameLink::Install(nullptr);
 }
 
 }  // namespace
