@@ -148,7 +148,7 @@ engine::Routine AutoPlayer::BattleChapter() {
     engine::Input& input = GetWorld().GetInput();
     bool pauseSeen = false;
     int lastWave = 0;
-    // A phase with no progress for this long ends the chapter as stuck.
+    // A stage still running after fifteen minutes of play ends the chapter as stuck.
     const double giveUpAt = GetWorld().GetTime().realtimeSinceStartup + 900;
     while (GetWorld().GetTime().realtimeSinceStartup < giveUpAt) {
         GamePlay* play = GamePlay::get();
