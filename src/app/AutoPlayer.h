@@ -5,9 +5,11 @@
 // the scene, the screen on top and its labels (progress, stage, gold, gems, stamina and its countdown).
 //
 // The script: wait for the start-up scene, sign in as a guest when the choice is offered (a stored sign-in
-// repeats by itself), watch the progress bar, then in the lobby look at the front bar and the lobby tab,
-// press every tab, the three deck tabs and the gold counter, and come back to the lobby tab. Every wait
-// has a time limit in game seconds; running into one ends the script as a failure.
+// repeats by itself), watch the progress bar, then in the lobby look at the front bar and the lobby tab.
+// A new player follows the tutorial into its battles and through its lobby steps (a player past them
+// starts the next battle), then presses every tab, the three deck tabs and the gold counter, and plays
+// the shop, progression, goal and account chapters. Every wait has a time limit in game seconds; running
+// into one ends the script as a failure.
 #include <cstdio>
 #include <string>
 #include <string_view>
