@@ -311,9 +311,10 @@ struct EnemySeparationGrid {
     }
     static int Clamp(int v, int n) { return v < 0 ? 0 : (v >= n ? n - 1 : v); }
     // The list indices of every enemy that stood within `reach` of `at`, in list order.
-    const std::vector<int>& Near(engine::Vec3 at) {
+    // Null when most of the list is near: walking it whole is then cheaper than sorting the few left out.
+    const std::vector<int>* Near(engine::Vec3 at) {
         near.clear();
-        if (cols == 0) return near;
+        if (cols == 0) return &near;
         const int x0 = Clamp(static_cast<int>(std::floor((at.x - reach - minX) / cell)), cols);
         const int x1 = Clamp(static_cast<int>(std::floor((at.x + reach - minX) / cell)), cols);
         const int y0 = Clamp(static_cast<int>(std::floor((at.y - reach - minY) / cell)), rows);
@@ -327,8 +328,9 @@ struct EnemySeparationGrid {
                     if (dx * dx + dy * dy < reach * reach) near.push_back(order[static_cast<size_t>(k)]);
                 }
             }
+        if (near.size() * 2 > count) return nullptr;
         std::sort(near.begin(), near.end());
-        return near;
+        return &near;
     }
 };
 
@@ -341,15 +343,18 @@ engine::Vec3 GEnemy::GetSeparation() const {
     if (!gp->separationGrid) gp->separationGrid = std::make_shared<EnemySeparationGrid>();
     EnemySeparationGrid& grid = *gp->separationGrid;
     if (!grid.Fresh(GetWorld(), *gp)) grid.Build(GetWorld(), *gp, R);
-    for (int i : grid.Near(me)) {
-        const GEnemy* other = gp->enemies[static_cast<size_t>(i)];
-        if (!other || other == this || other->healthPoint() <= 0) continue;
+    auto add = [&](const GEnemy* other) {
+        if (!other || other == this || other->healthPoint() <= 0) return;
         const engine::Vec3 e = me - other->GetNode()->Position();
         const float l2 = e.x * e.x + e.y * e.y + e.z * e.z;
-        if (l2 >= R * R || l2 <= 0.001f * 0.001f) continue;
+        if (l2 >= R * R || l2 <= 0.001f * 0.001f) return;
         const float l = std::sqrt(l2);
         sum += (e / l) * ((R - l) / R);
-    }
+    };
+    if (const std::vector<int>* near = grid.Near(me))
+        for (int i : *near) add(gp->enemies[static_cast<size_t>(i)]);
+    else
+        for (const GEnemy* other : gp->enemies) add(other);
     return sum;
 }
 
