@@ -319,6 +319,11 @@ struct EnemySeparationGrid {
         const int x1 = Clamp(static_cast<int>(std::floor((at.x + reach - minX) / cell)), cols);
         const int y0 = Clamp(static_cast<int>(std::floor((at.y - reach - minY) / cell)), rows);
         const int y1 = Clamp(static_cast<int>(std::floor((at.y + reach - minY) / cell)), rows);
+        int binned = 0;
+        for (int y = y0; y <= y1; ++y)
+            binned += cellStart[static_cast<size_t>(x1 + 1 + y * cols)] -
+                      cellStart[static_cast<size_t>(x0 + y * cols)];
+        if (static_cast<size_t>(binned) * 2 > count) return nullptr;
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x) {
                 const size_t c = static_cast<size_t>(x + y * cols);
@@ -328,7 +333,6 @@ struct EnemySeparationGrid {
                     if (dx * dx + dy * dy < reach * reach) near.push_back(order[static_cast<size_t>(k)]);
                 }
             }
-        if (near.size() * 2 > count) return nullptr;
         std::sort(near.begin(), near.end());
         return &near;
     }
