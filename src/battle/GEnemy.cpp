@@ -344,9 +344,15 @@ engine::Vec3 GEnemy::GetSeparation() const {
     if (!gp) return sum;
     const float R = BalanceFormulas::enemySeparationRadius;
     const engine::Vec3 me = worldPosition();
-    if (!gp->separationGrid) gp->separationGrid = std::make_shared<EnemySeparationGrid>();
-    EnemySeparationGrid& grid = *gp->separationGrid;
-    if (!grid.Fresh(GetWorld(), *gp)) grid.Build(GetWorld(), *gp, R);
+    // A small fight walks its list: binning costs more than it saves below some dozens of enemies.
+    constexpr size_t kBinFrom = 48;
+    const std::vector<int>* near = nullptr;
+    if (gp->enemies.size() >= kBinFrom) {
+        if (!gp->separationGrid) gp->separationGrid = std::make_shared<EnemySeparationGrid>();
+        EnemySeparationGrid& grid = *gp->separationGrid;
+        if (!grid.Fresh(GetWorld(), *gp)) grid.Build(GetWorld(), *gp, R);
+        near = grid.Near(me);
+    }
     auto add = [&](const GEnemy* other) {
         if (!other || other == this || other->healthPoint() <= 0) return;
         const engine::Vec3 e = me - other->GetNode()->Position();
@@ -355,7 +361,7 @@ engine::Vec3 GEnemy::GetSeparation() const {
         const float l = std::sqrt(l2);
         sum += (e / l) * ((R - l) / R);
     };
-    if (const std::vector<int>* near = grid.Near(me))
+    if (near)
         for (int i : *near) add(gp->enemies[static_cast<size_t>(i)]);
     else
         for (const GEnemy* other : gp->enemies) add(other);
