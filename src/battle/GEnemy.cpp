@@ -1,7 +1,9 @@
 #include "battle/GEnemy.h"
 
 #include <fmt/format.h>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "battle/BattleRelays.h"
 #include "battle/GProjectile.h"
@@ -243,20 +245,126 @@ void GEnemy::UpdateMove(float dt) {
     SetState(ActorState::Idle);
 }
 
+// The enemies of one frame binned by where they stood when the frame's first enemy asked, so an enemy
+// looks only at the few near it. An enemy moves at most speed x dt in its own update, so a search
+// `reach` a little beyond the radius still finds every enemy in it; the sum itself uses the live
+// positions in list order, exactly as walking the whole list would.
+struct EnemySeparationGrid {
+    uint64_t frame = UINT64_MAX;  // none built yet
+    size_t count = 0;
+    const GEnemy* const* data = nullptr;
+    float minX = 0, minY = 0, cell = 1, reach = 1;
+    int cols = 0, rows = 0;
+    std::vector<int> cellStart;          // cols x rows + 1 offsets into `order`
+    std::vector<int> cellOf;             // per list index, -1 for an enemy that takes no part
+    std::vector<int> order;              // list indices grouped by cell
+    std::vector<engine::Vec2> placedAt;  // where each of `order` stood
+    std::vector<int> near;               // scratch of one query
+
+    bool Fresh(const engine::World& w, const GamePlay& gp) const {
+        return frame == w.GetTime().frameCount && count == gp.enemies.size() && data == gp.enemies.data();
+    }
+    void Build(const engine::World& w, const GamePlay& gp, float radius) {
+        frame = w.GetTime().frameCount;
+        count = gp.enemies.size();
+        data = gp.enemies.data();
+        float maxSpeed = 0, maxX = 0, maxY = 0;
+        bool any = false;
+        for (const GEnemy* e : gp.enemies) {
+            if (!e) continue;
+            const engine::Vec3 p = e->GetNode()->Position();
+            minX = any ? std::min(minX, p.x) : p.x;
+            minY = any ? std::min(minY, p.y) : p.y;
+            maxX = any ? std::max(maxX, p.x) : p.x;
+            maxY = any ? std::max(maxY, p.y) : p.y;
+            maxSpeed = std::max(maxSpeed, std::abs(e->speed));
+            any = true;
+        }
+        reach = radius + 0.25f + 2 * maxSpeed * std::max(w.GetTime().deltaTime, 0.0f);
+        // Never more than 64 x 64 bins: a wider field gets wider bins, which only costs a few more looks.
+        cell = std::max({reach, (maxX - minX) / 64, (maxY - minY) / 64});
+        cols = any ? static_cast<int>((maxX - minX) / cell) + 1 : 0;
+        rows = any ? static_cast<int>((maxY - minY) / cell) + 1 : 0;
+        cellStart.assign(static_cast<size_t>(cols * rows + 1), 0);
+        cellOf.assign(count, -1);
+        for (size_t i = 0; i < count; ++i) {
+            const GEnemy* e = gp.enemies[i];
+            if (!e) continue;
+            const engine::Vec3 p = e->GetNode()->Position();
+            const int c = Clamp(static_cast<int>((p.x - minX) / cell), cols) +
+                          Clamp(static_cast<int>((p.y - minY) / cell), rows) * cols;
+            cellOf[i] = c;
+            ++cellStart[static_cast<size_t>(c) + 1];
+        }
+        for (size_t c = 1; c < cellStart.size(); ++c) cellStart[c] += cellStart[c - 1];
+        order.resize(static_cast<size_t>(cellStart.back()));
+        placedAt.resize(order.size());
+        std::vector<int>& fill = near;  // running write positions, reused as query scratch later
+        fill.assign(cellStart.begin(), cellStart.end() - 1);
+        for (size_t i = 0; i < count; ++i) {
+            if (cellOf[i] < 0) continue;
+            const size_t at = static_cast<size_t>(fill[static_cast<size_t>(cellOf[i])]++);
+            const engine::Vec3 p = gp.enemies[i]->GetNode()->Position();
+            order[at] = static_cast<int>(i);
+            placedAt[at] = {p.x, p.y};
+        }
+    }
+    static int Clamp(int v, int n) { return v < 0 ? 0 : (v >= n ? n - 1 : v); }
+    // The list indices of every enemy that stood within `reach` of `at`, in list order.
+    // Null when most of the list is near: walking it whole is then cheaper than sorting the few left out.
+    const std::vector<int>* Near(engine::Vec3 at) {
+        near.clear();
+        if (cols == 0) return &near;
+        const int x0 = Clamp(static_cast<int>(std::floor((at.x - reach - minX) / cell)), cols);
+        const int x1 = Clamp(static_cast<int>(std::floor((at.x + reach - minX) / cell)), cols);
+        const int y0 = Clamp(static_cast<int>(std::floor((at.y - reach - minY) / cell)), rows);
+        const int y1 = Clamp(static_cast<int>(std::floor((at.y + reach - minY) / cell)), rows);
+        int binned = 0;
+        for (int y = y0; y <= y1; ++y)
+            binned += cellStart[static_cast<size_t>(x1 + 1 + y * cols)] -
+                      cellStart[static_cast<size_t>(x0 + y * cols)];
+        if (static_cast<size_t>(binned) * 2 > count) return nullptr;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) {
+                const size_t c = static_cast<size_t>(x + y * cols);
+                for (int k = cellStart[c]; k < cellStart[c + 1]; ++k) {
+                    const engine::Vec2 p = placedAt[static_cast<size_t>(k)];
+                    const float dx = p.x - at.x, dy = p.y - at.y;
+                    if (dx * dx + dy * dy < reach * reach) near.push_back(order[static_cast<size_t>(k)]);
+                }
+            }
+        std::sort(near.begin(), near.end());
+        return &near;
+    }
+};
+
 engine::Vec3 GEnemy::GetSeparation() const {
     engine::Vec3 sum;
     GamePlay* gp = GamePlay::get();
     if (!gp) return sum;
     const float R = BalanceFormulas::enemySeparationRadius;
     const engine::Vec3 me = worldPosition();
-    for (const GEnemy* other : gp->enemies) {
-        if (!other || other == this || other->healthPoint() <= 0) continue;
+    // A small fight walks its list: binning costs more than it saves below some dozens of enemies.
+    constexpr size_t kBinFrom = 48;
+    const std::vector<int>* near = nullptr;
+    if (gp->enemies.size() >= kBinFrom) {
+        if (!gp->separationGrid) gp->separationGrid = std::make_shared<EnemySeparationGrid>();
+        EnemySeparationGrid& grid = *gp->separationGrid;
+        if (!grid.Fresh(GetWorld(), *gp)) grid.Build(GetWorld(), *gp, R);
+        near = grid.Near(me);
+    }
+    auto add = [&](const GEnemy* other) {
+        if (!other || other == this || other->healthPoint() <= 0) return;
         const engine::Vec3 e = me - other->GetNode()->Position();
         const float l2 = e.x * e.x + e.y * e.y + e.z * e.z;
-        if (l2 >= R * R || l2 <= 0.001f * 0.001f) continue;
+        if (l2 >= R * R || l2 <= 0.001f * 0.001f) return;
         const float l = std::sqrt(l2);
         sum += (e / l) * ((R - l) / R);
-    }
+    };
+    if (near)
+        for (int i : *near) add(gp->enemies[static_cast<size_t>(i)]);
+    else
+        for (const GEnemy* other : gp->enemies) add(other);
     return sum;
 }
 

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,8 @@ struct BattleRecord {
     float elapsed = 0;
 };
 
+struct EnemySeparationGrid;
+
 class GamePlay : public GameBasic {
     TZ_COMPONENT(GamePlay)
   public:
@@ -80,6 +83,7 @@ class GamePlay : public GameBasic {
     std::vector<std::array<int32_t, 3>> rushEvents;
     std::vector<BattleRecord> pendingSpawns;
     std::vector<GEnemy*> enemies;
+    std::shared_ptr<EnemySeparationGrid> separationGrid;  // the enemies binned by place, made on first use
     int nextEnemyIdnr = kFirstEnemyIdnr;
     bool isStageEnded = false;
     bool isSuccessResult = false;

@@ -66,25 +66,35 @@ engine::Node* GameBasic::CreateGameObject(const engine::Node* original, engine::
 
 // ---- the shared pool ----
 
-std::string GameBasic::PoolKey(std::string_view name) {
-    if (name.find('/') == std::string_view::npos) return std::string(name);
-    std::vector<std::string_view> parts;
-    for (size_t start = 0;;) {
-        size_t slash = name.find('/', start);
-        parts.push_back(
-            name.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start));
-        if (slash == std::string_view::npos) break;
-        start = slash + 1;
+namespace {
+// The pool key of `name` written into `key`, whose room is reused from call to call.
+void WritePoolKey(std::string_view name, std::string& key) {
+    const size_t last = name.rfind('/');
+    if (last == std::string_view::npos) {
+        key.assign(name);
+        return;
     }
-    if (parts.size() < 2) return std::string(name);
-    std::string key = std::string(parts[parts.size() - 2]) + "_" + std::string(parts.back());
+    const size_t before = last == 0 ? std::string_view::npos : name.rfind('/', last - 1);
+    const size_t start = before == std::string_view::npos ? 0 : before + 1;
+    key.assign(name.substr(start, last - start));
+    key += '_';
+    key += name.substr(last + 1);
     std::erase(key, ' ');
+}
+}  // namespace
+
+std::string GameBasic::PoolKey(std::string_view name) {
+    std::string key;
+    WritePoolKey(name, key);
     return key;
 }
 
 engine::Node* GameBasic::CreateObjectOfPool(std::string_view name, engine::Vec3 position,
                                             engine::Node* parent) {
-    const std::string key = PoolKey(name);
+    // Taking a pooled object is every frame's work: the key goes into a kept buffer instead of a new string.
+    static thread_local std::string scratch;
+    WritePoolKey(name, scratch);
+    const std::string& key = scratch;
     const float now = static_cast<float>(GetWorld().GetTime().realtimeSinceStartup);
     engine::Node* taken = nullptr;
     for (size_t i = 0; i < m_pooledObjects.size();) {
@@ -101,13 +111,14 @@ engine::Node* GameBasic::CreateObjectOfPool(std::string_view name, engine::Vec3 
         ++i;
     }
     if (!taken) {
+        const std::string newKey = key;  // creating the object may take from the pool itself
         engine::Node* home = parent ? parent : GetNode();
         const std::string path = name.find('/') != std::string_view::npos
                                      ? std::string(name)
                                      : "Prefabs/00 Gen/" + std::string(name);
         taken = CreateGameObject(path, home, position, {1, 1, 1});
         if (!taken) return nullptr;
-        taken->SetName(key);
+        taken->SetName(newKey);
         m_pooledObjects.push_back({taken->GetHandle(), _genIdnr++, now});
     } else if (parent) {
         taken->SetParent(parent, true);

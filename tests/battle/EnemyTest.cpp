@@ -1,10 +1,12 @@
 // Enemies against the hero: contact hits, shots at the attack event, separation, and the hero's death
 // ending the stage.
+#include <cmath>
 #include <map>
 
 #include "battle/BattleFixture.h"
 #include "battle/GPlayer.h"
 #include "battle/GProjectile.h"
+#include "core/tables/BalanceFormulas.h"
 #include "platform/engine/Animator.h"
 
 namespace tz::test {
@@ -97,6 +99,52 @@ TEST_F(Enemies, SeparationPushesAChasingCrowdApart) {
     H().StepSeconds(2);
     EXPECT_GT(closest(), before * 3);
     for (GEnemy* e : crowd) EXPECT_LT(e->worldPosition().y, 4.0f) << "they still chase the hero";
+}
+
+// Each enemy looks only at the enemies binned near it; the push must still be the sum over the whole
+// list, bit for bit, through moves, a far straggler that widens the bins, and a death.
+TEST_F(Enemies, SeparationMatchesTheSumOverTheWholeCrowd) {
+    GamePlay* play = EnterQuietBattle();
+    ASSERT_NE(play, nullptr);
+    GPlayer::instance->SetWorldPosition({0, -6, 0});
+    for (int i = 0; i < 80; ++i) {
+        const float a = static_cast<float>(i) * 0.37f;
+        const float r = 0.2f + static_cast<float>(i % 9) * 0.45f;
+        ASSERT_NE(SpawnEnemy(3000, {std::cos(a) * r, 3 + std::sin(a) * r, 0}), nullptr);
+    }
+    auto wholeSum = [&](const GEnemy* me) {
+        engine::Vec3 sum;
+        const float R = BalanceFormulas::enemySeparationRadius;
+        const engine::Vec3 at = me->worldPosition();
+        for (const GEnemy* other : play->enemies) {
+            if (!other || other == me || other->healthPoint() <= 0) continue;
+            const engine::Vec3 e = at - other->GetNode()->Position();
+            const float l2 = e.x * e.x + e.y * e.y + e.z * e.z;
+            if (l2 >= R * R || l2 <= 0.001f * 0.001f) continue;
+            const float l = std::sqrt(l2);
+            sum += (e / l) * ((R - l) / R);
+        }
+        return sum;
+    };
+    auto expectSame = [&](const char* when) {
+        int pushed = 0;
+        for (const GEnemy* e : play->enemies) {
+            const engine::Vec3 got = e->GetSeparation(), want = wholeSum(e);
+            EXPECT_TRUE(got.x == want.x && got.y == want.y && got.z == want.z) << when;
+            pushed += got.x != 0 || got.y != 0;
+        }
+        EXPECT_GT(pushed, 10) << when << ": the crowd should be tight enough to push";
+    };
+    expectSame("placed");
+    H().Step(3);
+    expectSame("after moving (bins of the last frame)");
+    ASSERT_NE(SpawnEnemy(3000, {60, 60, 0}), nullptr);
+    H().Step(2);
+    expectSame("with a far straggler");
+    int64_t lethal = int64_t{1} << 40;
+    play->enemies[5]->SetDamage(nullptr, lethal);
+    H().Step(2);
+    expectSame("after a death");
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ class MemoryPoolPrefabs : public engine::Component {
         const float now = Now();
         T* taken = nullptr;
         for (size_t i = 0; i < m_entries.size();) {
-            T* t = m_entries[i].instance.Get();
+            T* t = Resolve(m_entries[i].instance);
             if (!t || t->GetNode()->IsDestroyed()) {
                 m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(i));
                 continue;
@@ -61,6 +61,10 @@ class MemoryPoolPrefabs : public engine::Component {
         }
         if (!taken) {
             const size_t first = m_entries.size();
+            if (!m_grewLogged && m_content) {
+                m_grewLogged = true;
+                engine::LogWarning("pool \"{}\" grows past {} copies", GetNode()->Name(), first);
+            }
             MakeCopies(m_reservesize / 2, now);
             if (m_entries.size() > first) taken = m_entries[first].instance.Get();
         }
@@ -140,6 +144,10 @@ class MemoryPoolPrefabs : public engine::Component {
     }
 
   private:
+    // A live handle's slot still holds the very copy it was made for: no checked cast on the hot walk.
+    static T* Resolve(const engine::Handle<T>& h) {
+        return static_cast<T*>(static_cast<engine::Component*>(engine::ResolveHandle(h.Id())));
+    }
     float Now() const { return static_cast<float>(GetWorld().GetTime().realtimeSinceStartup); }
     engine::Node* CopyParent() const { return m_parent ? m_parent : GetNode(); }
 
@@ -162,4 +170,5 @@ class MemoryPoolPrefabs : public engine::Component {
     }
 
     std::vector<PoolEntry> m_entries;
+    bool m_grewLogged = false;
 };

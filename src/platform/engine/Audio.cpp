@@ -94,8 +94,21 @@ void AudioSource::Play() {
     clock_.rate = pitch_;
     clock_.Start(now);
     state_ = State::Playing;
-    if (log_.size() >= kLogSize) log_.erase(log_.begin());
-    log_.push_back({clip->name, now, loop, volume, panStereo, pitch_});
+    // The log is a fixed window: its room is taken once, and the oldest record is reused in place so a
+    // long clip name does not allocate on every play.
+    if (log_.capacity() < kLogSize) log_.reserve(kLogSize);
+    if (log_.size() < kLogSize) {
+        log_.push_back({clip->name, now, loop, volume, panStereo, pitch_});
+        return;
+    }
+    std::rotate(log_.begin(), log_.begin() + 1, log_.end());
+    AudioPlayRecord& r = log_.back();
+    r.clip.assign(clip->name);
+    r.time = now;
+    r.loop = loop;
+    r.volume = volume;
+    r.pan = panStereo;
+    r.pitch = pitch_;
 }
 
 void AudioSource::Pause() {
