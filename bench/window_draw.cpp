@@ -1,6 +1,9 @@
 // The draw of a battle frame beside its logic frame: 100 enemies and 200 projectiles under the battle's
 // camera, a laser line, and the battle screen's gauge and labels, drawn off screen by the software
 // renderer. Heap allocations per warm frame are counted for both, SDL's own included.
+//   BM_BattleLogicFrame / BM_BattleDrawFrame   a hand-built world of plain shapes
+//   BM_GamePlayDrawFrame                        the battle scene itself with the same crowd, its screens
+//                                               over it
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -9,6 +12,7 @@
 #include <new>
 #include <string>
 
+#include "BattleField.h"
 #include "platform/engine/Collider.h"
 #include "platform/engine/World.h"
 #include "platform/widgets/Label.h"
@@ -151,5 +155,25 @@ void BM_BattleDrawFrame(benchmark::State& state) {
     CountFrames(state, [&] { b.view->Draw(); });
 }
 BENCHMARK(BM_BattleDrawFrame);
+
+void BM_GamePlayDrawFrame(benchmark::State& state) {
+    BattleField field;
+    if (!field.Set()) {
+        state.SkipWithError("the battle scene did not come up (build tz_resources)");
+        return;
+    }
+    window::WindowOptions options;
+    options.offscreen = true;
+    std::string error;
+    auto view = window::Window::Open(field.world, options, error);
+    if (!g_sdlCounted || !view) {
+        state.SkipWithError("no off-screen window");
+        return;
+    }
+    for (int i = 0; i < 120; ++i) field.Frame();
+    view->Draw();  // text and scratch lists at working size
+    CountFrames(state, [&] { view->Draw(); });
+}
+BENCHMARK(BM_GamePlayDrawFrame);
 
 }  // namespace

@@ -13,6 +13,18 @@ SDL_Color ToSdl(engine::Color c) {
 Canvas::Canvas(SDL_Renderer* renderer) : renderer_(renderer) {
     vertices_.reserve(16384);
     indices_.reserve(49152);
+    // Translucent shapes are drawn as this white pixel stretched and tinted: the software renderer
+    // blends a plain triangle through a scratch picture made and freed each time, a textured one in place.
+    white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    if (white_) {
+        const Uint32 pixel = 0xFFFFFFFF;
+        SDL_UpdateTexture(white_, nullptr, &pixel, 4);
+        SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
+    }
+}
+
+Canvas::~Canvas() {
+    if (white_) SDL_DestroyTexture(white_);
 }
 
 void Canvas::Begin(const Letterbox& box) {
@@ -34,8 +46,9 @@ void Canvas::Begin(const Letterbox& box) {
 
 void Canvas::Flush() {
     if (indices_.empty()) return;
-    SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
-                       indices_.data(), static_cast<int>(indices_.size()));
+    SDL_RenderGeometry(renderer_, blending_ ? white_ : nullptr, vertices_.data(),
+                       static_cast<int>(vertices_.size()), indices_.data(),
+                       static_cast<int>(indices_.size()));
     vertices_.clear();
     indices_.clear();
 }
@@ -56,12 +69,11 @@ void Canvas::SetClip(const SDL_FRect* rect) {
 }
 
 void Canvas::Vertex(engine::Vec2 p, SDL_Color c) {
-    vertices_.push_back({{p.x, p.y}, c, {0, 0}});
+    vertices_.push_back({{p.x, p.y}, c, {0.5f, 0.5f}});
 }
 
 void Canvas::Use(SDL_Color a, SDL_Color b) {
-    // Opaque shapes are drawn without blending: the software renderer blends a triangle through a
-    // scratch picture of its own, made and freed each time.
+    // Opaque shapes are drawn plain, without blending.
     const bool blend = a.a < 255 || b.a < 255;
     if (blend == blending_) return;
     Flush();

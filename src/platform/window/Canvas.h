@@ -18,6 +18,9 @@ SDL_Color ToSdl(engine::Color c);
 class Canvas {
   public:
     explicit Canvas(SDL_Renderer* renderer);
+    ~Canvas();
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
 
     // Clears the window black, fills the letterbox with the background and clips to it.
     void Begin(const Letterbox& box);
@@ -46,6 +49,7 @@ class Canvas {
     // Draws an axis-aligned quad as a rectangle; false for any other quad.
     bool FillIfRect(const engine::Vec2* corners, SDL_Color color);
     SDL_Renderer* renderer_;
+    SDL_Texture* white_ = nullptr;
     Letterbox box_;
     bool clipEmpty_ = false;
     bool blending_ = true;

@@ -46,15 +46,22 @@ engine::Vec2 RimPoint(engine::Vec2 origin, float angle, const engine::Rect& r) {
 
 }  // namespace
 
+namespace {
+bool NameHas(std::string_view name, std::string_view word) {
+    return std::search(name.begin(), name.end(), word.begin(), word.end(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) == b;
+           }) != name.end();
+}
+bool IsPlainPicture(std::string_view name) {
+    return NameHas(name, "white") || NameHas(name, "black");
+}
+constexpr float kOverlayAlpha = 0.25f;
+}  // namespace
+
 engine::Color NameColor(std::string_view name) {
     // Plain white and black pictures are there to be tinted (fades, darkening): they keep their colour.
-    auto has = [&](std::string_view word) {
-        return std::search(name.begin(), name.end(), word.begin(), word.end(), [](char a, char b) {
-                   return std::tolower(static_cast<unsigned char>(a)) == b;
-               }) != name.end();
-    };
-    if (has("white")) return {1, 1, 1, 1};
-    if (has("black")) return {0, 0, 0, 1};
+    if (NameHas(name, "white")) return {1, 1, 1, 1};
+    if (NameHas(name, "black")) return {0, 0, 0, 1};
     uint32_t h = 2166136261u;
     for (char c : name) h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
     const float hue = static_cast<float>(h % 360) / 60.0f;
@@ -392,7 +399,10 @@ void FrameRenderer::DrawWorldItem(const engine::Camera& camera, const Item& item
         case Kind::SpriteRenderer: {
             auto* sprite = static_cast<widgets::SpriteRenderer*>(item.component);
             if (sprite->sprite.empty()) return;
-            const engine::Color color = Times(NameColor(sprite->sprite), sprite->color);
+            engine::Color color = Times(NameColor(sprite->sprite), sprite->color);
+            // In the world plain white and black pictures are overlays (a hit silhouette, the darkness
+            // around the hero) whose art is mostly clear: solid they would hide what they lie on.
+            if (IsPlainPicture(sprite->sprite)) color.a *= kOverlayAlpha;
             if (const engine::Collider* collider = node.GetComponent<engine::Collider>()) {
                 colliderShape(*collider, color, Darker(color));
             } else {

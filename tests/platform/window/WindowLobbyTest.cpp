@@ -25,15 +25,17 @@
 #include <thread>
 #include <vector>
 
+#include "board/BoardFixture.h"
+#include "board/UIPanelReady.h"
 #include "platform/widgets/LocalText.h"
 #include "platform/widgets/Sprite.h"
 #include "platform/window/FrameRenderer.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowFixture.h"
 #include "scenes/GameLogo.h"
-#include "scenes/MainRoadFixture.h"
 #include "support/TempFolder.h"
 #include "ui/frame/UIPanelMainFore.h"
+#include "ui/frame/UIPanelMainLobby.h"
 #include "ui/frame/UIPanelMessagebox.h"
 
 extern char** environ;
@@ -110,10 +112,11 @@ std::string ReadFile(const fs::path& path) {
     return s.str();
 }
 
-class WindowLobby : public MainRoadFixture {
+// The game as the executable sets it up: the battle and its screens are there behind the lobby.
+class WindowLobby : public BoardFixture {
   protected:
     void SetUp() override {
-        MainRoadFixture::SetUp();
+        BoardFixture::SetUp();
         // Offline as the executable plays without a back end: requests fail at once, not after a look-up.
         engine::Config::Global().Set("network", "none");
         engine::World& world = World();
@@ -129,7 +132,7 @@ class WindowLobby : public MainRoadFixture {
     }
     void TearDown() override {
         window_.reset();
-        MainRoadFixture::TearDown();
+        BoardFixture::TearDown();
     }
 
     // A frame as the executable runs it: the window's events, the step, the drawing.
@@ -263,13 +266,130 @@ TEST(WindowExecutable, AScreenshotIsDrawnOffScreenAndAWindowWithoutADisplayIsRef
     EXPECT_NE(ReadFile(log).find("cannot open the window"), std::string::npos) << ReadFile(log);
 }
 
-// The executable in a real window on a virtual display, played with the mouse and the keyboard: the guest
-// sign-in, then in the lobby Escape and the quit question's OK, which ends the game through its quit
-// path (settings saved, the last frame written as a PNG).
+// The executable in a real window on a virtual display, played as a person would: clicks and keys sent
+// with xdotool at the window points of design points, and its last frame read back as a PNG.
+class XvfbSession {
+  public:
+    // Skips when the programs are missing; starts the display and the game in a window on it.
+    void Start(const fs::path& folder, const std::string& shotName) {
+        const std::string xvfb = FindProgram("Xvfb");
+        xdotool_ = FindProgram("xdotool");
+        if (xvfb.empty() || xdotool_.empty())
+            GTEST_SKIP() << "Xvfb and xdotool are not installed: the real-window run is skipped";
+        log_ = (folder / "run.log").string();
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        server_ = Spawn({xvfb, "-displayfd", "3", "-screen", "0", "720x1280x24", "-nolisten", "tcp"}, {},
+                        log_, fds[1]);
+        close(fds[1]);
+        ASSERT_GT(server_, 0);
+        std::string display;
+        pollfd p{fds[0], POLLIN, 0};
+        char c = 0;
+        while (poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') display += c;
+        close(fds[0]);
+        ASSERT_FALSE(display.empty()) << Log();
+        env_ = "DISPLAY=:" + display;
+
+        settings_ = folder / "settings";
+        shot_ = ScreenshotPath(shotName);
+        fs::remove(shot_);
+        // A player past the tutorial, whose overlay would dim the screens the last frame shows.
+        fs::create_directories(settings_);
+        std::ofstream(settings_ / "settings.json") << R"({"Ad": 100})";
+        game_ = Spawn({TZ_GAME_BINARY, "--window", "--settings", settings_.string(), "--screenshot",
+                       shot_.string(), "--seconds", "60"},
+                      // A display connection keeps allocations of the system's libraries (D-Bus, the X
+                      // driver) to the end of the process: not ours to report.
+                      {env_, "ASAN_OPTIONS=detect_leaks=0"}, log_);
+        ASSERT_GT(game_, 0);
+        id_ = Shell(env_ + " timeout 20 " + xdotool_ +
+                    " search --sync --onlyvisible --name Tzorvanimelka | head -1");
+        ASSERT_FALSE(id_.empty()) << Log();
+        id_.pop_back();
+        const std::string geometry = Shell(env_ + " " + xdotool_ + " getwindowgeometry --shell " + id_);
+        int width = 0, height = 0;
+        std::sscanf(geometry.c_str() + geometry.find("WIDTH="), "WIDTH=%d", &width);
+        std::sscanf(geometry.c_str() + geometry.find("HEIGHT="), "HEIGHT=%d", &height);
+        ASSERT_GT(width, 0) << geometry;
+        shown_ = window::Letterbox::Fit(width, height, 1080, 1920);
+    }
+    ~XvfbSession() {
+        if (game_ > 0 && !exited_) WaitFor(game_, std::chrono::seconds(0));
+        if (server_ > 0) {
+            kill(server_, SIGTERM);
+            WaitFor(server_, std::chrono::seconds(5));
+        }
+    }
+
+    void Click(engine::Vec2 design) {
+        const engine::Vec2 at = shown_.ToWindow(design);
+        Shell(env_ + " " + xdotool_ + " mousemove --window " + id_ + " " +
+              std::to_string(static_cast<int>(at.x)) + " " + std::to_string(static_cast<int>(at.y)) +
+              " click 1");
+    }
+    void Key(const char* key) { Shell(env_ + " " + xdotool_ + " key " + key); }
+    // Clicks until `done` holds, a few times with pauses, as a person repeats a click the game was not
+    // yet ready for.
+    template <class P>
+    bool ClickUntil(engine::Vec2 design, P&& done) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            Click(design);
+            for (int i = 0; i < 100; ++i) {
+                if (done()) return true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+        }
+        return false;
+    }
+    bool SignedIn() const {
+        return ReadFile(settings_ / "settings.json").find("\"Ae\": 1") != std::string::npos;
+    }
+    std::optional<int> TryExit(std::chrono::milliseconds limit) {
+        auto code = TryWait(game_, limit);
+        exited_ = code.has_value();
+        return code;
+    }
+    // Stops the game as the system does (its quit path: settings saved, the last frame written).
+    int Stop() {
+        kill(game_, SIGTERM);
+        exited_ = true;
+        return WaitFor(game_, std::chrono::seconds(10));
+    }
+    std::string Log() const { return ReadFile(log_); }
+    const window::Letterbox& Shown() const { return shown_; }
+
+    // The last frame, at the window's size.
+    void LastFrame(window::Image& image) const {
+        SDL_Surface* loaded = IMG_Load(shot_.string().c_str());
+        ASSERT_NE(loaded, nullptr) << IMG_GetError();
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA8888, 0);
+        SDL_FreeSurface(loaded);
+        ASSERT_NE(rgba, nullptr);
+        image.width = rgba->w;
+        image.height = rgba->h;
+        image.pixels.resize(static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h));
+        for (int y = 0; y < rgba->h; ++y)
+            std::memcpy(&image.pixels[static_cast<size_t>(y) * static_cast<size_t>(rgba->w)],
+                        static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch,
+                        static_cast<size_t>(rgba->w) * 4);
+        SDL_FreeSurface(rgba);
+        EXPECT_EQ(image.width, shown_.x * 2 + shown_.width);
+        EXPECT_EQ(LitPixelsOutside(image, shown_), 0);
+    }
+
+  private:
+    std::string xdotool_, log_, env_, id_;
+    fs::path settings_, shot_;
+    pid_t server_ = -1, game_ = -1;
+    bool exited_ = false;
+    window::Letterbox shown_;
+};
+
+// The guest sign-in, then in the lobby Escape and the quit question's OK, which ends the game through its
+// quit path (settings saved, the last frame written as a PNG).
 TEST_F(WindowLobby, UnderXvfbAPersonClicksThroughToTheLobbyAndQuits) {
-    const std::string xvfb = FindProgram("Xvfb"), xdotool = FindProgram("xdotool");
-    if (xvfb.empty() || xdotool.empty())
-        GTEST_SKIP() << "Xvfb and xdotool are not installed: the real-window run is skipped";
     // Where the buttons are, from the same screens in this process.
     auto logo = [] { return dynamic_cast<GameLogo*>(GameBasic::Instance()); };
     ASSERT_TRUE(H().StepUntil([&] { return logo() && Shown(logo()->m_btnLoginWithGuest); }, 600));
@@ -282,97 +402,66 @@ TEST_F(WindowLobby, UnderXvfbAPersonClicksThroughToTheLobbyAndQuits) {
     const engine::Vec2 ok = DesignPointOf(box->m_btnOK);
 
     ProgramTempFolder folder("tz_window_xvfb_");
-    const std::string log = (folder.Path() / "run.log").string();
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const pid_t server =
-        Spawn({xvfb, "-displayfd", "3", "-screen", "0", "720x1280x24", "-nolisten", "tcp"}, {}, log, fds[1]);
-    close(fds[1]);
-    ASSERT_GT(server, 0);
-    std::string display;
-    pollfd p{fds[0], POLLIN, 0};
-    char c = 0;
-    while (poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') display += c;
-    close(fds[0]);
-    ASSERT_FALSE(display.empty()) << ReadFile(log);
-    const std::string env = "DISPLAY=:" + display;
-
-    const fs::path settings = folder.Path() / "settings";
-    const fs::path shot = ScreenshotPath("xvfb-lobby.png");
-    fs::remove(shot);
-    // A player past the tutorial, whose overlay would dim the lobby the last frame shows.
-    fs::create_directories(settings);
-    std::ofstream(settings / "settings.json") << R"({"Ad": 100})";
-    const pid_t game = Spawn({TZ_GAME_BINARY, "--window", "--settings", settings.string(), "--screenshot",
-                              shot.string(), "--seconds", "60"},
-                             // A display connection keeps allocations of the system's libraries (D-Bus, the X
-                             // driver) to the end of the process: not ours to report.
-                             {env, "ASAN_OPTIONS=detect_leaks=0"}, log);
-    ASSERT_GT(game, 0);
-    const std::string id =
-        Shell(env + " timeout 20 " + xdotool + " search --sync --onlyvisible --name Tzorvanimelka | head -1");
-    ASSERT_FALSE(id.empty()) << ReadFile(log);
-    const std::string geometry = Shell(env + " " + xdotool + " getwindowgeometry --shell " + id);
-    int width = 0, height = 0;
-    std::sscanf(geometry.c_str() + geometry.find("WIDTH="), "WIDTH=%d", &width);
-    std::sscanf(geometry.c_str() + geometry.find("HEIGHT="), "HEIGHT=%d", &height);
-    ASSERT_GT(width, 0) << geometry;
-    const window::Letterbox shown = window::Letterbox::Fit(width, height, 1080, 1920);
-    auto click = [&](engine::Vec2 design) {
-        const engine::Vec2 at = shown.ToWindow(design);
-        Shell(env + " " + xdotool + " mousemove --window " + id.substr(0, id.size() - 1) + " " +
-              std::to_string(static_cast<int>(at.x)) + " " + std::to_string(static_cast<int>(at.y)) +
-              " click 1");
-    };
-
-    // The sign-in is stored once the start-up has finished; a click too early (before the choice shows)
-    // is simply repeated.
-    const fs::path file = settings / "settings.json";
-    bool signedIn = false;
-    for (int attempt = 0; attempt < 3 && !signedIn; ++attempt) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-        click(guest);
-        for (int i = 0; i < 100 && !signedIn; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            signedIn = ReadFile(file).find("\"Ae\": 1") != std::string::npos;
-        }
-    }
-    ASSERT_TRUE(signedIn) << ReadFile(log);
+    XvfbSession x;
+    x.Start(folder.Path(), "xvfb-lobby.png");
+    if (HasFatalFailure() || IsSkipped()) return;
+    // The sign-in is stored once the start-up has finished.
+    ASSERT_TRUE(x.ClickUntil(guest, [&] { return x.SignedIn(); })) << x.Log();
     // Once the fade into the lobby is over, Escape asks the quit question; a key pressed before that is
     // tried again, as a person would.
     std::optional<int> code;
     for (int attempt = 0; attempt < 4 && !code; ++attempt) {
         std::this_thread::sleep_for(std::chrono::seconds(2));
-        Shell(env + " " + xdotool + " key Escape");
+        x.Key("Escape");
         std::this_thread::sleep_for(std::chrono::seconds(1));
-        click(ok);
-        code = TryWait(game, std::chrono::seconds(3));
+        x.Click(ok);
+        code = x.TryExit(std::chrono::seconds(3));
     }
-    if (!code) code = WaitFor(game, std::chrono::seconds(1));
-    EXPECT_EQ(code, 0) << ReadFile(log);
-    kill(server, SIGTERM);
-    WaitFor(server, std::chrono::seconds(5));
+    if (!code) code = x.Stop();
+    EXPECT_EQ(code, 0) << x.Log();
 
-    // The last frame is the lobby at the window's size.
-    SDL_Surface* loaded = IMG_Load(shot.string().c_str());
-    ASSERT_NE(loaded, nullptr) << IMG_GetError();
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA8888, 0);
-    SDL_FreeSurface(loaded);
-    ASSERT_NE(rgba, nullptr);
     window::Image image;
-    image.width = rgba->w;
-    image.height = rgba->h;
-    image.pixels.resize(static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h));
-    for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(&image.pixels[static_cast<size_t>(y) * static_cast<size_t>(rgba->w)],
-                    static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch,
-                    static_cast<size_t>(rgba->w) * 4);
-    SDL_FreeSurface(rgba);
-    EXPECT_EQ(image.width, width);
+    x.LastFrame(image);
     UIPanelMainFore* fore = UIPanelMainFore::get();
     for (const widgets::Label* label : {fore->m_strStamina, fore->m_strCoin, fore->m_strGemCount})
-        EXPECT_GT(TextPixels(image, *window::WindowRect(*label, shown)), 10) << label->GetNode()->Name();
-    EXPECT_EQ(LitPixelsOutside(image, shown), 0);
+        EXPECT_GT(TextPixels(image, *window::WindowRect(*label, x.Shown())), 10) << label->GetNode()->Name();
+}
+
+// The same sign-in, then the lobby's start button: the battle loads and its ready screen shows over the
+// board in the window.
+TEST_F(WindowLobby, UnderXvfbAPersonClicksFromTheLobbyIntoTheBattle) {
+    auto logo = [] { return dynamic_cast<GameLogo*>(GameBasic::Instance()); };
+    ASSERT_TRUE(H().StepUntil([&] { return logo() && Shown(logo()->m_btnLoginWithGuest); }, 600));
+    const engine::Vec2 guest = DesignPointOf(logo()->m_btnLoginWithGuest);
+    ReachLobby();
+    auto* lobby = dynamic_cast<UIPanelMainLobby*>(GameBasic::Instance()->FindPanel("PanelMainLobby"));
+    ASSERT_NE(lobby, nullptr);
+    const engine::Vec2 start = DesignPointOf(lobby->m_btnStartBattle);
+    // The ready screen in this process gives the rectangles its labels show in.
+    ASSERT_TRUE(ClickWithMouse(lobby->m_btnStartBattle));
+    ASSERT_TRUE(H().StepUntil(
+        [] { return UIPanelReady::get() && Shown(UIPanelReady::get()->GetNode()) && !AutoFade::Fading(); },
+        60 * 30));
+
+    ProgramTempFolder folder("tz_window_xvfb_battle_");
+    XvfbSession x;
+    x.Start(folder.Path(), "xvfb-battle-ready.png");
+    if (HasFatalFailure() || IsSkipped()) return;
+    ASSERT_TRUE(x.ClickUntil(guest, [&] { return x.SignedIn(); })) << x.Log();
+    const auto inBattle = [&] { return x.Log().find("scene \"GamePlay\" loaded") != std::string::npos; };
+    ASSERT_TRUE(x.ClickUntil(start, inBattle)) << x.Log();
+    // The fade into the battle ends before the board phase is shown.
+    std::this_thread::sleep_for(std::chrono::seconds(4));
+    EXPECT_EQ(x.Stop(), 0) << x.Log();
+
+    window::Image image;
+    x.LastFrame(image);
+    UIPanelReady* ready = UIPanelReady::get();
+    for (const engine::Node* button : {ready->m_btnStart, ready->m_btnCreateBlock})
+        EXPECT_GT(TextPixels(image, *window::WindowRect(*button->GetComponent<widgets::Widget>(), x.Shown())),
+                  10)
+            << button->Name();
+    EXPECT_GT(TextPixels(image, *window::WindowRect(*ready->m_strCostOfSP, x.Shown())), 5);
 }
 
 }  // namespace
