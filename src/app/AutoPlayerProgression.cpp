@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/AutoPlayer.h"
+#include "board/UISlotAbility.h"
 #include "core/player/PlayerCounters.h"
 #include "core/save/SaveDataManager.h"
 #include "core/tables/WeaponCatalog.h"
@@ -98,11 +99,17 @@ std::string WeaponInfoLine() {
         return "weapon information: not shown";
     }
     const UISlotWeapon* slot = info->m_slotWeapon;
-    return fmt::format("weapon information: {} ({}) level {} copies {} | attack {} | {} | {} | cost {}",
-                       Text(info->m_strName), Text(info->m_strRare), slot ? slot->level : 0,
-                       slot ? Text(slot->m_strExp) : "-", Text(info->m_strAtt), Text(info->m_strSpd),
-                       Text(info->m_strLvBonus),
-                       Shown(info->m_btnMaxLv) ? "none" : Text(info->m_strUpgradeCost));
+    const UISlotAbility* ability = info->m_slotAbility;
+    const std::string skill =
+        !ability ? "-"
+        : Text(ability->m_strName).empty()
+            ? Text(ability->m_strDesc)
+            : fmt::format("{} {}", Text(ability->m_strName), Text(ability->m_strCooltime));
+    return fmt::format(
+        "weapon information: {} ({}) level {} copies {} | attack {} | {} | {} | ability {} | cost {}",
+        Text(info->m_strName), Text(info->m_strRare), slot ? slot->level : 0,
+        slot ? Text(slot->m_strExp) : "-", Text(info->m_strAtt), Text(info->m_strSpd),
+        Text(info->m_strLvBonus), skill, Shown(info->m_btnMaxLv) ? "none" : Text(info->m_strUpgradeCost));
 }
 
 std::string SummonLine() {

@@ -150,23 +150,35 @@ NodePtr BuildReady(engine::World&) {
     return root;
 }
 
-UISlotAbility* BuildSlot(engine::Node& parent, std::string name, engine::Vec3 at, bool withTexture) {
+}  // namespace
+
+UISlotAbility* BuildAbilitySlot(engine::Node& parent, std::string name, engine::Vec3 at,
+                                AbilitySlotLook look) {
     engine::Node* n = BuildChild(parent, std::move(name), at);
     auto* slot = n->AddComponent<UISlotAbility>();
-    slot->m_portrait = BuildSprite(*n, "Portrait", "", {100, 100}, 1);
-    slot->m_portraitProgress = BuildSprite(*n, "Progress", "", {100, 100}, 2);
-    slot->m_portraitProgress->type = widgets::SpriteType::Filled;
-    slot->m_portraitProgress->fillDirection = widgets::FillDirection::Radial360;
-    slot->m_strCooltime = BuildLabel(*n, "Cooltime", {140, 36}, 3, {0, -70, 0});
-    slot->m_strLv = BuildLabel(*n, "Lv", {100, 36}, 3, {0, 60, 0});
-    if (withTexture) {
+    slot->m_portrait = BuildSprite(*n, "Portrait", "", {100, 100}, look.depth);
+    if (!look.texts) {
+        slot->m_portraitProgress = BuildSprite(*n, "Progress", "", {100, 100}, look.depth + 1);
+        slot->m_portraitProgress->type = widgets::SpriteType::Filled;
+        slot->m_portraitProgress->fillDirection = widgets::FillDirection::Radial360;
+    }
+    slot->m_strCooltime = BuildLabel(*n, "Cooltime", {140, 36}, look.depth + 2, {0, -70, 0});
+    if (look.texts) {
+        slot->m_strName = BuildLabel(*n, "Name", {520, 50}, look.depth + 2, {340, 30, 0});
+        slot->m_strDesc = BuildLabel(*n, "Desc", {520, 90}, look.depth + 2, {340, -40, 0});
+        return slot;
+    }
+    slot->m_strLv = BuildLabel(*n, "Lv", {100, 36}, look.depth + 2, {0, 60, 0});
+    if (look.texture) {
         engine::Node* t = BuildChild(*n, "Texture");
         slot->m_tex = t->AddComponent<widgets::TextureWidget>();
         slot->m_tex->SetSize(100, 100);
-        slot->m_tex->depth = 1;
+        slot->m_tex->depth = look.depth;
     }
     return slot;
 }
+
+namespace {
 
 NodePtr BuildGame(engine::World&) {
     auto root = BuildScreenRoot("PanelGame", "UI", 2);
@@ -195,8 +207,8 @@ NodePtr BuildGame(engine::World&) {
     speed->offSprite = "Game_Speed1x";
     game->m_btnGameSpeed = speed;
     for (int i = 0; i < UIPanelGame::kSlots; ++i)
-        game->m_signatureAbilities[static_cast<size_t>(i)] = BuildSlot(
-            *root, fmt::format("Signature{}", i), {-400.0f + 200.0f * static_cast<float>(i), -860, 0}, false);
+        game->m_signatureAbilities[static_cast<size_t>(i)] = BuildAbilitySlot(
+            *root, fmt::format("Signature{}", i), {-400.0f + 200.0f * static_cast<float>(i), -860, 0}, {});
     engine::Node* padRoot = BuildChild(*root, "TouchPad");
     auto* pad = padRoot->AddComponent<UITouchPad>();
     pad->m_touchPadObject = padRoot->CreateChild("PadObject");
@@ -282,7 +294,7 @@ NodePtr BuildPause(engine::World&) {
     BuildLabel(*root, "Title", {600, 70}, 2, {0, 580, 0}, "Pause");
     engine::Node* list = BuildChild(*root, "Abilities", {-300, 430, 0});
     pause->m_table = list->AddComponent<widgets::Table>();
-    pause->m_obContent = BuildSlot(*list, "Content", {}, true);
+    pause->m_obContent = BuildAbilitySlot(*list, "Content", {}, {.texture = true});
     pause->m_sliderBGM = BuildSlider(*root, "SliderBGM", {0, 200, 0});
     pause->m_sliderSFX = BuildSlider(*root, "SliderSFX", {0, 100, 0});
     BuiltButton power = BuildButton(*root, "BtnPowerSave", "Option_Check", {100, 100}, 2, {-200, -30, 0});

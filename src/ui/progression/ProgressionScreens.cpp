@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "board/BoardResources.h"
 #include "core/tables/TableText.h"
 #include "core/tables/WeaponSummonTables.h"
 #include "platform/engine/Log.h"
@@ -157,6 +158,7 @@ std::unique_ptr<engine::Node> BuildWeaponInfo(engine::World&) {
     popup->m_strLvBonus = BuildLabel(*frame, "LvBonus", {800, 50}, 2, {0, -10, 0});
     popup->m_skillBackRare =
         BuildSprite(*frame, "SkillBack", "Weapon_InfoSkill0", {130, 130}, 2, {-300, -170, 0});
+    popup->m_slotAbility = BuildAbilitySlot(*frame, "Ability", {-300, -170, 0}, {.texts = true, .depth = 3});
     popup->m_strUpgradeCost = BuildLabel(*frame, "UpgradeCost", {400, 50}, 2, {-200, -360, 0});
     popup->m_btnUpgrade =
         BuildButton(*frame, "BtnUpgrade", "Common_Button", kButtonSize, 2, {-200, -470, 0}, "Upgrade").node;

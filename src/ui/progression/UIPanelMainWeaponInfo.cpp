@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "board/UISlotAbility.h"
 #include "core/define/GameDefine.h"
 #include "core/player/PlayerCounters.h"
 #include "core/player/PlayerValues.h"
@@ -49,6 +50,7 @@ void UIPanelMainWeaponInfo::OnCloned(const engine::CloneMap& map) {
          {&m_strRare, &m_strName, &m_strDesc, &m_strAtt, &m_strSpd, &m_strLvBonus, &m_strUpgradeCost})
         RemapComponent(map, *label);
     RemapComponent(map, m_slotWeapon);
+    RemapComponent(map, m_slotAbility);
     RemapComponent(map, m_skillBackRare);
 }
 
@@ -118,6 +120,7 @@ void UIPanelMainWeaponInfo::Fill() {
                                 PlayerCounters::weaponPieces.GetAt(info->index) >= needed;
         GameDefine::Define::SetButtonEnable(m_btnUpgrade, affordable, true);
     }
+    if (m_slotAbility) m_slotAbility->InitializeWithWeapon(weaponId);
     if (m_skillBackRare) m_skillBackRare->spriteName = "Weapon_InfoSkill" + std::to_string(grade);
 }
 

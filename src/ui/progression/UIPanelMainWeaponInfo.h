@@ -1,11 +1,12 @@
 #pragma once
 // The popup "PanelMainWeaponInfo" of an owned weapon: name, description, grade, attack, attack speed,
-// level bonus, the gold the next level costs, and two actions: upgrade (copies and gold for one level,
-// up to level 20) and use (equip into the selected deck through the deck slot popup, which closes this
-// one after equipping). Every show reads the player's current values; the popup keeps none.
+// level bonus, its signature ability, the gold the next level costs, and two actions: upgrade (copies and
+// gold for one level, up to level 20) and use (equip into the selected deck through the deck slot popup,
+// which closes this one after equipping). Every show reads the player's current values; the popup keeps none.
 #include "platform/engine/Handle.h"
 #include "ui/frame/UIPanelBasic.h"
 
+class UISlotAbility;
 class UISlotWeapon;
 namespace widgets {
 class Label;
@@ -28,6 +29,7 @@ class UIPanelMainWeaponInfo : public UIPanelBasic {
     widgets::Label* m_strAtt = nullptr;
     widgets::Label* m_strSpd = nullptr;
     widgets::Label* m_strLvBonus = nullptr;
+    UISlotAbility* m_slotAbility = nullptr;
     widgets::Label* m_strUpgradeCost = nullptr;
     widgets::Sprite* m_skillBackRare = nullptr;
 

@@ -31,10 +31,12 @@
 namespace tz::test {
 
 // Nine grade-0 weapons of kinds 0 to 8 (indexes 0 to 8), two of grade 1 (2300 of kind 0 at index 9, as the
-// starter rule expects), one each of grades 2 and 3, and a variant 2101 that is no base weapon.
+// starter rule expects), one each of grades 2 and 3, and a variant 2101 that is no base weapon. Grade 0
+// has no signature ability; 2300 and 2500 carry their kind's.
 inline std::string GeneratedWeaponTable() {
     std::vector<XmlRow> rows;
-    auto add = [&](int id, int index, int type, const char* att, int bonusType, const char* bonus) {
+    auto add = [&](int id, int index, int type, const char* att, int bonusType, const char* bonus,
+                   int ability = 0) {
         rows.push_back({{"Id", std::to_string(id)},
                         {"index", std::to_string(index)},
                         {"type", std::to_string(type)},
@@ -42,7 +44,7 @@ inline std::string GeneratedWeaponTable() {
                         {"spd", "0.85"},
                         {"range", "2.5"},
                         {"knockback", "1"},
-                        {"ability", "0"},
+                        {"ability", std::to_string(ability)},
                         {"bonusType", std::to_string(bonusType)},
                         {"bonusPoint", bonus}});
     };
@@ -50,9 +52,9 @@ inline std::string GeneratedWeaponTable() {
     add(2110, 1, 1, "6,20", 1, "0,5,10");
     add(2120, 2, 2, "4,13", 2, "0,0.3,0.5");
     for (int k = 3; k < 9; ++k) add(2100 + 10 * k, k, k, "5,15", 1, "0,5,10");
-    add(2300, 9, 0, "20,10", 0, "0,1,2");
+    add(2300, 9, 0, "20,10", 0, "0,1,2", 5300);
     add(2310, 10, 1, "20,10", 1, "0,10,20");
-    add(2500, 11, 2, "40,20", 2, "0,1,1");
+    add(2500, 11, 2, "40,20", 2, "0,1,1", 5320);
     add(2700, 12, 3, "80,40", 0, "0,2,4");
     add(2101, 13, 0, "10,5", 0, "0,0.5,1");
     return XmlTable(rows);

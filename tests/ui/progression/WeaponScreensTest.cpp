@@ -1,12 +1,13 @@
 // The weapon tab, its cells, the information popup and the deck slot popup on generated tables, driven by
-// taps through the real hit test: the collection in id order, the summary lines, the upgrade and its
-// refusals, and equipping with one weapon of a kind per deck.
+// taps through the real hit test: the collection in id order, the summary lines, the signature ability,
+// the upgrade and its refusals, and equipping with one weapon of a kind per deck.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "ProgressionFixture.h"
+#include "board/UISlotAbility.h"
 #include "core/player/PlayerValues.h"
 #include "core/tables/WeaponCatalog.h"
 #include "platform/widgets/Label.h"
@@ -147,6 +148,41 @@ TEST_F(WeaponScreensTest, InformationShowsTheNextLevelInGreenAndAShortCostInRed)
     info->OnClickUpgrade(info->m_btnUpgrade);
     EXPECT_EQ(PlayerCounters::weaponLevels.GetAt(0), 1);
     EXPECT_EQ(PlayerCounters::weaponPieces.GetAt(0), 2);
+}
+
+TEST_F(WeaponScreensTest, InformationShowsTheSignatureAbilityOfTheWeapon) {
+    OpenWeaponTab();
+    using widgets::LocalText;
+    struct Case {
+        int weapon;
+        int ability;           // 0: none
+        const char* cooltime;  // the ability table's cool time, one decimal
+    };
+    // A weapon without one after one with it: the reused popup hides the icon and clears the texts.
+    for (const Case& c : {Case{2300, 5300, "8.0S"}, Case{2100, 0, ""}, Case{2500, 5320, "12.0S"}}) {
+        SCOPED_TRACE(c.weapon);
+        Own(c.weapon, 1, 0);
+        UIPanelMainWeaponInfo* info = OpenInfo(c.weapon);
+        ASSERT_NE(info, nullptr);
+        UISlotAbility* slot = info->m_slotAbility;
+        ASSERT_NE(slot, nullptr);
+        EXPECT_TRUE(Shown(slot->GetNode()));
+        EXPECT_EQ(Shown(slot->m_portrait->GetNode()), c.ability > 0);
+        EXPECT_EQ(TextOf(slot->m_strCooltime), c.cooltime);
+        if (c.ability > 0) {
+            const std::string id = std::to_string(c.ability);
+            EXPECT_EQ(slot->m_portrait->spriteName, id);
+            ASSERT_FALSE(LocalText::GetText("SkillName" + id).empty());
+            EXPECT_EQ(TextOf(slot->m_strName), LocalText::GetText("SkillName" + id));
+            EXPECT_EQ(TextOf(slot->m_strDesc), LocalText::GetText("SkillDesc" + id));
+        } else {
+            EXPECT_EQ(TextOf(slot->m_strName), "");
+            EXPECT_EQ(TextOf(slot->m_strDesc), LocalText::GetText("Text011"));
+        }
+        ASSERT_TRUE(Click(info->m_btnExit));
+        H().Step(2);
+        ASSERT_FALSE(Open<UIPanelMainWeaponInfo>());
+    }
 }
 
 TEST_F(WeaponScreensTest, AnExactUpgradeLeavesNothingRaisesTheLevelAndSaves) {
