@@ -32,9 +32,11 @@ class WebRequestTest : public ::testing::Test {
     }
     void TearDown() override { engine::SetNetworkReachability(std::nullopt); }
 
-    // Polls as the frame loop would until done() holds; false if that takes longer than `limit`.
+    // Polls as the frame loop would until done() holds; false if that takes longer than `limit`. The
+    // limit only guards against a hang: a loaded machine under the sanitizers needs seconds for the
+    // megabyte upload.
     bool PollUntil(engine::WebClient& client, const std::function<bool()>& done,
-                   std::chrono::milliseconds limit = 5000ms) {
+                   std::chrono::milliseconds limit = 30s) {
         const auto deadline = std::chrono::steady_clock::now() + limit;
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
