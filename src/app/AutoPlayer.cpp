@@ -12,6 +12,7 @@
 #include "platform/engine/World.h"
 #include "platform/widgets/HitBox.h"
 #include "platform/widgets/Label.h"
+#include "platform/widgets/UiInput.h"
 #include "platform/widgets/Widget.h"
 #include "scenes/GameLobby.h"
 #include "scenes/GameLogo.h"
@@ -101,12 +102,33 @@ engine::Routine AutoPlayer::WaitFor(std::function<bool()> ready, std::string wha
 
 engine::Routine AutoPlayer::Tap(engine::Node* target, std::string name) {
     const widgets::HitBox* box = target ? target->GetComponent<widgets::HitBox>() : nullptr;
-    engine::Camera* camera = target ? widgets::FindUiCamera(*target) : nullptr;
-    if (!box || !camera || !Shown(target)) {
+    if (!box || !widgets::FindUiCamera(*target) || !Shown(target)) {
         Fail("no button \"" + name + "\" to tap");
         co_return;
     }
-    const engine::Vec2 point = camera->WorldToScreenPoint(box->WorldCenter()).xy();
+    // A player taps once the button can take it: nothing covers it (a loading screen over a save, a
+    // screen opened meanwhile) and no click guard holds the clicks.
+    const engine::Handle<engine::Node> handle = target->GetHandle();
+    engine::Vec2 point;
+    co_await WaitFor(
+        [this, &handle, &point] {
+            engine::Node* node = handle.Get();
+            if (!node || !Shown(node)) return true;
+            const auto* hitBox = node->GetComponent<widgets::HitBox>();
+            engine::Camera* camera = widgets::FindUiCamera(*node);
+            if (!hitBox || !camera) return true;
+            point = camera->WorldToScreenPoint(hitBox->WorldCenter()).xy();
+            const widgets::UiInput& ui = widgets::UiInput::Of(GetWorld());
+            const auto hit = ui.Raycast(point, true);
+            return !ui.ClicksBlocked() && hit && hit->node &&
+                   (hit->node == node || hit->node->IsChildOf(node));
+        },
+        "\"" + name + "\" to take a tap");
+    if (m_failed) co_return;
+    if (!handle.Get() || !Shown(handle.Get())) {
+        Fail("the button \"" + name + "\" went away before the tap");
+        co_return;
+    }
     Print(fmt::format("tap {} at ({:.0f}, {:.0f})", name, point.x, point.y));
     engine::Input& input = GetWorld().GetInput();
     input.QueueTouch(0, point, engine::TouchPhase::Began);

@@ -45,7 +45,8 @@ class AutoPlayer : public engine::Component {
     engine::Routine Script();
     // Waits until `ready` holds; false (and the script fails) after kWaitLimitSeconds.
     engine::Routine WaitFor(std::function<bool()> ready, std::string what);
-    // A finger down on the middle of the object's touch area, and up again a frame later.
+    // A finger down on the middle of the object's touch area, and up again a frame later, once a touch
+    // there would reach the object (nothing covers it, no click guard holds); fails after kWaitLimitSeconds.
     engine::Routine Tap(engine::Node* target, std::string name);
     void Print(std::string_view line);
     void Fail(std::string_view why);

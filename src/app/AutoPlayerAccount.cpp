@@ -4,10 +4,8 @@
 
 #include "app/AutoPlayer.h"
 #include "core/define/GameDefine.h"
-#include "online/ServerRequestClient.h"
 #include "platform/engine/Node.h"
 #include "platform/widgets/Label.h"
-#include "platform/widgets/UiInput.h"
 #include "scenes/GameLobby.h"
 #include "scenes/GameLogo.h"
 #include "ui/account/UIPanelOption.h"
@@ -74,35 +72,9 @@ engine::Routine AutoPlayer::AccountConsentChapter() {
 }
 
 engine::Routine AutoPlayer::AccountChapter() {
-    // A save upload holds the loading screen over the lobby, which takes every touch, and clicks stay
-    // held a moment after it: a tap that met either is tried again once the lobby is free.
     auto openOptions = [this]() -> engine::Routine {
-        for (int attempt = 0; attempt < 4 && !ShownScreen<UIPanelOption>("PanelOption"); ++attempt) {
-            co_await WaitFor(
-                [this] {
-                    UIPanelMainFore* fore = UIPanelMainFore::get();
-                    return fore && Up(fore->GetNode()) && !AutoFade::Fading() &&
-                           !widgets::UiInput::Of(GetWorld()).ClicksBlocked() &&
-                           !ServerRequestClient::GetInstance().IsBusy() &&
-                           !ShownScreen<UIPanelBasic>("PanelLoading");
-                },
-                "the lobby to be free");
-            if (m_failed) co_return;
-            // A screen left open over the lobby is closed first, as a player would.
-            GameBasic* scene = GameBasic::Instance();
-            const std::string top = scene ? scene->GetEnableFrontPanelName() : std::string();
-            UIPanelBasic* cover = top.empty() || top == "PanelMainFore" || top == "PanelMainLobby"
-                                      ? nullptr
-                                      : scene->FindPanel(top);
-            if (cover && Up(cover->GetButtonExit())) {
-                co_await Tap(cover->GetButtonExit(), "close " + top);
-                if (m_failed) co_return;
-                continue;
-            }
-            UIPanelMainFore* fore = UIPanelMainFore::get();
-            co_await Tap(fore ? fore->m_btnOption : nullptr, "options");
-            if (m_failed) co_return;
-        }
+        UIPanelMainFore* fore = UIPanelMainFore::get();
+        co_await Tap(fore ? fore->m_btnOption : nullptr, "options");
     };
     co_await openOptions();
     if (m_failed) co_return;

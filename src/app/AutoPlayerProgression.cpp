@@ -133,23 +133,6 @@ engine::Routine AutoPlayer::PlayProgression() {
     PlayerCounters::SetStageProgress(std::max(PlayerCounters::GetStageProgress(), kStageReached));
     PlayerCounters::SetSummonStones(PlayerCounters::GetSummonStones() + kStonesEarned);
     SaveDataManager::GetInstance().SaveFields({"D4", "A2"});
-    // Screens an earlier chapter left over the lobby go first: rewards still to be closed, a save upload's
-    // loading screen.
-    for (int screens = 0; screens < 4; ++screens) {
-        co_await WaitFor(
-            [] {
-                GameBasic* scene = GameBasic::Instance();
-                auto* received = Screen<UIPanelMainShopGetItems>();
-                return scene && (scene->GetEnableFrontPanelName() == "PanelMainFore" ||
-                                 (received && Shown(received->GetNode()) && received->CanClose()));
-            },
-            "the lobby to come to the front");
-        if (m_failed) co_return;
-        if (GameBasic::Instance()->GetEnableFrontPanelName() == "PanelMainFore") break;
-        co_await Tap(Screen<UIPanelMainShopGetItems>()->m_btnExit, "close received items");
-        if (m_failed) co_return;
-    }
-
     // The weapon tab, then back to the lobby, which now shows the summon and quick-battle buttons.
     co_await Tap(Tab(0), "tab Weapon");
     if (m_failed) co_return;

@@ -79,6 +79,7 @@ engine::Routine AutoPlayer::ShopChapter() {
     if (auto* received = Find<UIPanelMainShopGetItems>("PanelMainShopGetItems"); Showing(received)) {
         Print("received: " + ItemsText(received->PageItems()));
         co_await Tap(received->m_objCloseTab, "close received items");
+        if (!m_failed && Showing(received)) Fail("the received items stayed open after the close tap");
     } else if (auto* box = Find<UIPanelMessagebox>("PanelMessagebox")) {
         Print("purchase not made: " + LabelText(box->m_strContent));
         co_await Tap(box->m_btnExit, "close notice");

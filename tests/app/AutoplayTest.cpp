@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,9 @@ struct GameRun {
 
 // Runs the game with `args` and collects its standard output. A run still going after `limit` is killed:
 // that guards against a hang, it is not a measure of speed.
-GameRun RunGame(const std::vector<std::string>& args, std::chrono::seconds limit = std::chrono::seconds(60)) {
+// `seen`, when given, is called with the output so far each time more arrives.
+GameRun RunGame(const std::vector<std::string>& args, std::chrono::seconds limit = std::chrono::seconds(60),
+                const std::function<void(const std::string&)>& seen = {}) {
     GameRun run;
     int pipeFds[2];
     if (pipe(pipeFds) != 0) return run;
@@ -69,6 +72,7 @@ GameRun RunGame(const std::vector<std::string>& args, std::chrono::seconds limit
         const ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
         if (n <= 0) break;
         run.out.append(buffer, static_cast<size_t>(n));
+        if (seen) seen(run.out);
     }
     close(pipeFds[0]);
     int status = 0;
@@ -221,6 +225,31 @@ TEST_F(Autoplay, WithABackEndTheGuestAsksItsTimeAndConsent) {
     for (const char* line : {"sign-in: the stored choice repeats", "battle result: victory stage 11 ",
                              "done: reached the lobby and looked at its tabs"})
         EXPECT_TRUE(Has(again.out, line)) << line << "\n" << again.out;
+}
+
+// The save upload that follows a purchase answers late: its loading screen is still up when the
+// received items can be closed, and the close waits for it instead of landing on it.
+TEST_F(Autoplay, ASaveUploadAnsweringAfterThePurchaseRevealDelaysTheCloseTap) {
+    engine::Config config;
+    ASSERT_TRUE(config.LoadFile(TZ_TEST_SOURCE_DIR "/config/game.json"));
+    testsupport::LocalBackend backend(config);
+    ASSERT_TRUE(backend.Start());
+    backend.FailFunction("dataSave", testsupport::LocalBackend::Failure::NoAnswer);
+    // Uploads are held until the received items can be closed: the upload is then still unanswered and
+    // its loading screen up.
+    bool released = false;
+    const GameRun run = RunGame(ArgsWith(backend), std::chrono::seconds(60), [&](const std::string& out) {
+        if (released || !Has(out, "received: 1002 x220")) return;
+        released = true;
+        backend.ClearFailures();
+        backend.ReleaseHeld();
+    });
+    ASSERT_FALSE(run.hung) << run.out;
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_TRUE(released) << run.out;
+    EXPECT_TRUE(backend.LastRequest("dataSave").has_value());
+    EXPECT_TRUE(Has(run.out, "received: 1002 x220")) << run.out;
+    EXPECT_TRUE(Has(run.out, "done: reached the lobby and looked at its tabs")) << run.out;
 }
 
 // A fresh start whose back end asks for consent: the player answers the consent screen, then in the

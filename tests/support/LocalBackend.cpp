@@ -123,8 +123,10 @@ bool LocalBackend::Start() {
     // never waits longer for them.
     server_->set_keep_alive_max_count(keepConnections_ ? 100 : 1);
     server_->set_keep_alive_timeout(1);
-    server_->set_read_timeout(2);
-    server_->set_write_timeout(2);
+    // The read limit also bounds the TLS handshake, which a loaded sanitizer build can stretch past a
+    // few seconds; idle kept connections still end after the keep-alive limit.
+    server_->set_read_timeout(30);
+    server_->set_write_timeout(30);
     server_->set_payload_max_length(16u * 1024u * 1024u);
     server_->set_tcp_nodelay(true);  // headers and body go out in separate writes
 

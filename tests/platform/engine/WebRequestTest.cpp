@@ -32,9 +32,11 @@ class WebRequestTest : public ::testing::Test {
     }
     void TearDown() override { engine::SetNetworkReachability(std::nullopt); }
 
-    // Polls as the frame loop would until done() holds; false if that takes longer than `limit`.
+    // Polls as the frame loop would until done() holds; false if that takes longer than `limit`. The
+    // limit only guards against a hang: a loaded machine under the sanitizers needs seconds for the
+    // megabyte upload.
     bool PollUntil(engine::WebClient& client, const std::function<bool()>& done,
-                   std::chrono::milliseconds limit = 5000ms) {
+                   std::chrono::milliseconds limit = 30s) {
         const auto deadline = std::chrono::steady_clock::now() + limit;
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
@@ -146,14 +148,27 @@ TEST_F(WebRequestTest, FailuresAreReportedInPollWithStatusAndText) {
     engine::WebClient client;
     client.SetCaFile(backend_->CaFile());
     for (const Case& c : cases) {
-        backend_->FailNext(1, c.failure);
-        // Only the held request needs the short time-out; a loaded machine may take longer to connect.
-        const double timeout = c.failure == LocalBackend::Failure::NoAnswer ? 0.3 : 5.0;
-        engine::WebResult r =
-            Call(client, "getCurrentServerTime", R"({"playerId":"guest"})", {.timeoutSeconds = timeout});
-        EXPECT_FALSE(r.Ok()) << static_cast<int>(c.failure);
+        SCOPED_TRACE(static_cast<int>(c.failure));
+        backend_->ClearRequests();
+        backend_->FailFunction("getCurrentServerTime", c.failure);
+        // Only the unanswered request has a timeout, and it has to run out while the server holds the
+        // request rather than during the handshake, which a loaded machine can stretch: a try that
+        // timed out before arriving is made again with a longer timeout.
+        engine::WebRequestOptions options;
+        if (c.failure == LocalBackend::Failure::NoAnswer) options.timeoutSeconds = 0.3;
+        engine::WebResult r;
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            r = Call(client, "getCurrentServerTime", R"({"playerId":"guest"})", options);
+            if (backend_->RequestCount() > 0 || options.timeoutSeconds == 0) break;
+            options.timeoutSeconds *= 2;
+        }
+        backend_->ClearFailures();
+        EXPECT_FALSE(r.Ok());
         EXPECT_EQ(r.status, c.status) << r.error;
         EXPECT_NE(r.error.find(c.errorPart), std::string::npos) << r.error;
+        const auto arrived = backend_->LastRequest("getCurrentServerTime");
+        ASSERT_TRUE(arrived.has_value());
+        EXPECT_EQ(arrived->failure, c.failure) << "the reply came from the injected failure";
     }
     backend_->ReleaseHeld();
     EXPECT_TRUE(Call(client, "getCurrentServerTime", R"({"playerId":"guest"})").Ok())
