@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <string>
 
-#include "core/tables/BalanceFormulas.h"
 #include "core/define/GameDefine.h"
 #include "core/player/PlayerCounters.h"
 #include "core/player/PlayerValues.h"
 #include "core/save/SaveDataManager.h"
+#include "core/tables/BalanceFormulas.h"
 #include "platform/engine/Config.h"
 #include "platform/engine/World.h"
 

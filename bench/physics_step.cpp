@@ -7,7 +7,9 @@
 // The layer's overhead is BM_PhysicsStep minus BM_MovesOnly, over BM_BareTree. A warm step should not
 // allocate: allocs_per_step counts operator new calls inside the timed loop.
 #include <benchmark/benchmark.h>
+
 #include <box2d/b2_dynamic_tree.h>
+#include "CountingAllocator.h"
 
 #include <atomic>
 #include <cmath>
@@ -20,24 +22,6 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Physics.h"
 #include "platform/engine/World.h"
-
-namespace {
-std::atomic<uint64_t> g_allocs{0};
-}
-
-// Counting replacements of the global allocation functions; kept out of line so the compiler does not pair
-// an inlined free with the new-expression it came from.
-__attribute__((noinline)) void* operator new(std::size_t n) {
-    g_allocs.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-__attribute__((noinline)) void operator delete(void* p) noexcept {
-    std::free(p);
-}
-__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <string>
 
 #include "../tests/online/LateGamePlayer.h"
-#include "core/tables/BalanceFormulas.h"
 #include "core/define/GameDefine.h"
 #include "core/player/PlayerCounters.h"
 #include "core/player/PlayerValues.h"
 #include "core/save/SaveDataManager.h"
+#include "core/tables/BalanceFormulas.h"
 #include "online/ServerReply.h"
 #include "platform/engine/Config.h"
 #include "platform/engine/Log.h"
@@ -94,10 +94,14 @@ void ReadBack(benchmark::State& state, bool apply) {
     }
 }
 
-void BM_ReadBackChecked(benchmark::State& state) { ReadBack(state, false); }
+void BM_ReadBackChecked(benchmark::State& state) {
+    ReadBack(state, false);
+}
 BENCHMARK(BM_ReadBackChecked);
 
-void BM_ReadBackApplied(benchmark::State& state) { ReadBack(state, true); }
+void BM_ReadBackApplied(benchmark::State& state) {
+    ReadBack(state, true);
+}
 BENCHMARK(BM_ReadBackApplied);
 
 }  // namespace

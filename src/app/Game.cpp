@@ -9,6 +9,7 @@
 
 #include "app/AutoPlayer.h"
 #include "app/GameFrameLink.h"
+#include "battle/BattleScene.h"
 #include "online/OnlineStartup.h"
 #include "platform/engine/Config.h"
 #include "platform/engine/Log.h"
@@ -55,6 +56,7 @@ void RegisterGameScenes(engine::World& world) {
     // Build index 0 is the scene-change scene; the game's scenes join the list as they are built.
     RegisterMainRoadScenes(world);
     RegisterShopResources();
+    RegisterBattleScene(world);
 }
 
 bool SetUpWorld(engine::World& world, const AppOptions& options) {

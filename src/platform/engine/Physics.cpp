@@ -3,6 +3,7 @@
 #include <box2d/b2_dynamic_tree.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <exception>
 
@@ -44,6 +45,7 @@ struct Physics::Entry {
     uint32_t id = 0;
     int32_t proxy = b2_nullNode;
     int layer = 0;
+    int treeLayer = 0;  // the tree the proxy sits in
     bool moved = false;
     bool going = false;
     uint32_t shapeVersion = 0;
@@ -56,12 +58,15 @@ struct Physics::Entry {
 
 // ---- the world's physics ----
 
-Physics& Physics::Of(World& world) { return world.Service<Physics>(); }
+Physics& Physics::Of(World& world) {
+    return world.Service<Physics>();
+}
 
-Physics* Physics::Find(const World& world) { return world.FindService<Physics>(); }
+Physics* Physics::Find(const World& world) {
+    return world.FindService<Physics>();
+}
 
-Physics::Physics(World& world)
-    : world_(world), tree_(std::make_unique<b2DynamicTree>()), queryShape_(std::make_unique<WorldShape>()) {
+Physics::Physics(World& world) : world_(world), queryShape_(std::make_unique<WorldShape>()) {
     std::fill(std::begin(masks_), std::end(masks_), kAllLayers);
     entries_.reserve(512);
     moved_.reserve(512);
@@ -75,6 +80,26 @@ Physics::Physics(World& world)
 }
 
 Physics::~Physics() = default;
+
+namespace {
+int TreeIndex(int layer) {
+    return layer >= 0 && layer < 32 ? layer : 0;
+}
+}  // namespace
+
+b2DynamicTree& Physics::Tree(int layer) {
+    auto& t = trees_[static_cast<size_t>(TreeIndex(layer))];
+    if (!t) t = std::make_unique<b2DynamicTree>();
+    return *t;
+}
+
+template <class F>
+void Physics::ForTrees(uint32_t mask, F&& f) {
+    for (uint32_t bits = mask & treesInUse_; bits; bits &= bits - 1) {
+        const int t = std::countr_zero(bits);
+        f(*trees_[static_cast<size_t>(t)]);
+    }
+}
 
 // ---- layers ----
 
@@ -153,7 +178,10 @@ void Physics::Register(Collider& c) {
     e.shapeVersion = c.ShapeVersion();
     e.matrix = node->WorldMatrix();
     physics_internal::BuildWorldShape(c, e.matrix, e.shape);
-    e.proxy = tree_->CreateProxy(e.shape.aabb, reinterpret_cast<void*>(static_cast<intptr_t>(slot)));
+    e.treeLayer = TreeIndex(e.layer);
+    e.proxy =
+        Tree(e.treeLayer).CreateProxy(e.shape.aabb, reinterpret_cast<void*>(static_cast<intptr_t>(slot)));
+    if (treeCounts_[static_cast<size_t>(e.treeLayer)]++ == 0) treesInUse_ |= 1u << e.treeLayer;
     e.body = c.AttachedBody();
     e.parent = node->Parent();
     e.bodyEpoch = bodyEpoch_;
@@ -177,7 +205,8 @@ void Physics::Unregister(Collider& c) {
     }
     std::erase_if(pairs_, [&](const Pair& p) { return p.slotA == slot || p.slotB == slot; });
     if (e.moved) std::erase(moved_, slot);
-    tree_->DestroyProxy(e.proxy);
+    Tree(e.treeLayer).DestroyProxy(e.proxy);
+    if (--treeCounts_[static_cast<size_t>(e.treeLayer)] == 0) treesInUse_ &= ~(1u << e.treeLayer);
     e.proxy = b2_nullNode;
     e.collider = nullptr;
     e.moved = false;
@@ -242,8 +271,17 @@ void Physics::Refresh(int32_t slot) {
         physics_internal::BuildWorldShape(c, m, e.shape);
         // No stretching along the motion: every moved collider queries the tree anyway, and tighter boxes
         // make those queries cheaper than the re-insertions they save (measured in bench/physics_step).
-        tree_->MoveProxy(e.proxy, e.shape.aabb, b2Vec2(0, 0));
+        // The tree leaves a proxy whose fattened box still holds the new box where it is.
+        Tree(e.treeLayer).MoveProxy(e.proxy, e.shape.aabb, b2Vec2(0, 0));
         changed = true;
+    }
+    if (TreeIndex(e.layer) != e.treeLayer) {
+        Tree(e.treeLayer).DestroyProxy(e.proxy);
+        if (--treeCounts_[static_cast<size_t>(e.treeLayer)] == 0) treesInUse_ &= ~(1u << e.treeLayer);
+        e.treeLayer = TreeIndex(e.layer);
+        e.proxy =
+            Tree(e.treeLayer).CreateProxy(e.shape.aabb, reinterpret_cast<void*>(static_cast<intptr_t>(slot)));
+        if (treeCounts_[static_cast<size_t>(e.treeLayer)]++ == 0) treesInUse_ |= 1u << e.treeLayer;
     }
     if (e.bodyEpoch != bodyEpoch_ || node->Parent() != e.parent) {
         e.body = c.AttachedBody();
@@ -301,23 +339,45 @@ struct TreeCollector {
 void Physics::FindPairs() {
     candidates_.clear();
     events_.clear();
-    TreeCollector collect{tree_.get(), &queryHits_};
+    // When every collider of a layer moved, each of its overlaps with another layer is found from one side
+    // only: the smaller layer searches the larger one's tree (most often the shots search the enemies).
+    std::array<uint32_t, 32> movedPerLayer{};
+    for (int32_t slot : moved_)
+        ++movedPerLayer[static_cast<size_t>(entries_[static_cast<size_t>(slot)].treeLayer)];
+    auto searcher = [&](int a, int b) {  // -1: both sides search
+        if (a == b) return -1;
+        const bool allA = movedPerLayer[static_cast<size_t>(a)] == treeCounts_[static_cast<size_t>(a)];
+        const bool allB = movedPerLayer[static_cast<size_t>(b)] == treeCounts_[static_cast<size_t>(b)];
+        if (allA && allB) {
+            const uint32_t na = treeCounts_[static_cast<size_t>(a)], nb = treeCounts_[static_cast<size_t>(b)];
+            return na < nb || (na == nb && a < b) ? a : b;
+        }
+        return allB ? b : allA ? a : -1;
+    };
     for (int32_t slot : moved_) {
         const Entry& e = entries_[static_cast<size_t>(slot)];
         if (!e.collider || e.going) continue;
-        queryHits_.clear();
-        tree_->Query(&collect, e.shape.aabb);
-        for (int32_t o : queryHits_) {
-            if (o == slot) continue;
-            const Entry& f = entries_[static_cast<size_t>(o)];
-            if (!f.collider || f.going) continue;
-            if (f.moved && f.id < e.id) continue;  // the lower id's own search finds this pair
-            if (!Meet(e, f) || !physics_internal::Overlap(e.shape, f.shape)) continue;
-            bool trigger = e.collider->IsTrigger() || f.collider->IsTrigger();
-            if (e.id < f.id)
-                candidates_.push_back({PairKey(e.id, f.id), slot, o, trigger, false});
-            else
-                candidates_.push_back({PairKey(e.id, f.id), o, slot, trigger, false});
+        const uint32_t mask = LayerBit(e.layer) ? masks_[e.layer] : 0;
+        for (uint32_t bits = mask & treesInUse_; bits; bits &= bits - 1) {
+            const int t = std::countr_zero(bits);
+            const int side = searcher(e.treeLayer, t);
+            if (side == t) continue;  // that tree's colliders search this one
+            queryHits_.clear();
+            TreeCollector collect{trees_[static_cast<size_t>(t)].get(), &queryHits_};
+            trees_[static_cast<size_t>(t)]->Query(&collect, e.shape.aabb);
+            for (int32_t o : queryHits_) {
+                if (o == slot) continue;
+                const Entry& f = entries_[static_cast<size_t>(o)];
+                if (!f.collider || f.going) continue;
+                if (side < 0 && f.moved && f.id < e.id)
+                    continue;  // the lower id's own search finds this pair
+                if (!Meet(e, f) || !physics_internal::Overlap(e.shape, f.shape)) continue;
+                bool trigger = e.collider->IsTrigger() || f.collider->IsTrigger();
+                if (e.id < f.id)
+                    candidates_.push_back({PairKey(e.id, f.id), slot, o, trigger, false});
+                else
+                    candidates_.push_back({PairKey(e.id, f.id), o, slot, trigger, false});
+            }
         }
     }
     std::sort(candidates_.begin(), candidates_.end(),
@@ -426,8 +486,10 @@ size_t Physics::RunQuery(bool point, uint32_t layerMask, std::vector<Collider*>&
     RefreshAll();
     const WorldShape& q = *queryShape_;
     queryHits_.clear();
-    TreeCollector collect{tree_.get(), &queryHits_};
-    tree_->Query(&collect, q.aabb);
+    ForTrees(layerMask, [&](b2DynamicTree& tree) {
+        TreeCollector collect{&tree, &queryHits_};
+        tree.Query(&collect, q.aabb);
+    });
     for (int32_t slot : queryHits_) {
         const Entry& e = entries_[static_cast<size_t>(slot)];
         if (!e.collider || e.going || !(LayerBit(e.layer) & layerMask)) continue;

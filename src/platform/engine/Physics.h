@@ -2,6 +2,10 @@
 // The contacts and queries of one world, on Box2D's collision parts: colliders are proxies in a
 // b2DynamicTree, overlaps are exact (b2TestOverlap), and the set of overlapping pairs is our own.
 //
+// Colliders sit in one tree per layer, and a search visits only the trees of the layers the collision
+// matrix (or the query's mask) lets it meet; a proxy whose box still fits its fattened box stays where it
+// is in its tree, and a world shape is rebuilt only when its object moved, turned or scaled.
+//
 // Each fixed step (a World::HookStage::FixedStep hook):
 //   1. bodies     every enabled Body moves by velocity x fixed dt
 //   2. proxies    colliders whose transform, layer or shape changed get a new world shape and proxy
@@ -19,6 +23,7 @@
 //
 // Queries use the transforms as they are at the call (changed colliders are brought up to date first),
 // include triggers, skip colliders being destroyed, and return results ordered by collider id.
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -99,7 +104,6 @@ class Physics : public WorldService {
     explicit Physics(World& world);
 
   private:
-
     struct Entry;
     struct Pair {
         uint64_t key;  // lower id << 32 | higher id
@@ -130,7 +134,14 @@ class Physics : public WorldService {
     Collider* Resolve(HandleId id) const;
 
     World& world_;
-    std::unique_ptr<b2DynamicTree> tree_;
+    b2DynamicTree& Tree(int layer);
+    // Calls f(tree) for every non-empty tree of a layer in `mask`.
+    template <class F>
+    void ForTrees(uint32_t mask, F&& f);
+
+    std::array<std::unique_ptr<b2DynamicTree>, 32> trees_;
+    std::array<uint32_t, 32> treeCounts_{};
+    uint32_t treesInUse_ = 0;
     uint32_t masks_[32];
     std::vector<Entry> entries_;
     std::vector<int32_t> freeSlots_;

@@ -1,0 +1,189 @@
+// One whole battle frame: the hero, 100 enemies chasing it, 200 hero shots in flight (piercing, so they
+// keep flying through the crowd), their contacts, the pools, the gauges; mean time per frame and the heap
+// allocations of a warm frame (goal: 0).
+//   BM_BattleFrame  World::Step of the battle scene
+//   BM_BareTrees    the least any engine must do for these contacts: enemies and shots in two
+//                   b2DynamicTrees, every proxy moved each frame, each shot's box queried against the
+//                   enemy tree
+// The ratio BM_BattleFrame / BM_BareTrees is printed at the end (goal: at most 1.5).
+#include <benchmark/benchmark.h>
+
+#include <box2d/b2_dynamic_tree.h>
+#include "CountingAllocator.h"
+
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "battle/BattleRunner.h"
+#include "battle/GEnemy.h"
+#include "battle/GPlayer.h"
+#include "battle/GProjectile.h"
+#include "battle/GamePlay.h"
+#include "core/define/GameDefine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/World.h"
+
+namespace {
+double g_frameNs = 0, g_bareNs = 0;
+}  // namespace
+
+namespace {
+
+constexpr int kEnemies = 100;
+constexpr int kShots = 200;
+constexpr float kDt = 1.0f / 60.0f;
+
+struct BattleField {
+    engine::World world;
+    GamePlay* play = nullptr;
+    std::vector<GProjectile*> shots;
+
+    bool Set() {
+        engine::SetLogLevel(engine::LogLevel::Error);
+        if (!tz::test::PrepareBattleWorld(world, TZ_TEST_RESOURCE_ROOT, TZ_CONFIG_FILE)) return false;
+        world.LoadSceneNow("GamePlay");
+        for (int i = 0; i < 120 && !(GamePlay::get() && GamePlay::get()->stageData); ++i) world.Step(kDt);
+        play = GamePlay::get();
+        if (!play || !GPlayer::instance) return false;
+        play->SetBattleWeapons({});
+        play->SetGameState(GameState::Battle);
+        play->isStageEnded = true;  // no spawning and no clock: the field below stays as it is
+        world.StepFrames(120, kDt);
+        for (int i = 0; i < kEnemies; ++i) {
+            const float a = static_cast<float>(i) * 0.0628f * 4;
+            const engine::Vec3 at{std::cos(a) * (2 + i % 4), std::sin(a) * (2 + i % 4), 0};
+            engine::Node* n = play->CreateObjectOfPool("Prefabs/03 Enemies/m3000", play->GetNode());
+            n->SetParent(play->GetNode(), false);
+            n->SetLocalPosition(at);
+            auto* e = n->GetComponent<GEnemy>();
+            e->Initialize(play->nextEnemyIdnr++, 1000000, 0, false);  // lives through the run
+            play->enemies.push_back(e);
+        }
+        for (int i = 0; i < kShots; ++i) {
+            engine::Node* n = play->CreateObjectOfPool("ShotDagger01", {0, 0, 0}, nullptr);
+            auto* p = n->GetComponent<GProjectile>();
+            p->m_pierceCount = 1 << 20;
+            p->m_lifetime = 1e9f;
+            shots.push_back(p);
+            Fire(i);
+        }
+        return true;
+    }
+    // Shots fly out from the hero in a fan and come back in from the other side of the field.
+    void Fire(int i) {
+        const float a = static_cast<float>(i) * 6.2831853f / kShots;
+        shots[static_cast<size_t>(i)]->Fire(engine::Vec3{0, 0, 0}, engine::Vec3{std::cos(a), std::sin(a), 0},
+                                            GPlayer::instance, 1, 0);
+    }
+    void Frame() {
+        for (int i = 0; i < kShots; ++i) {
+            const engine::Vec3 p = shots[static_cast<size_t>(i)]->worldPosition();
+            if (std::abs(p.x) > 5 || std::abs(p.y) > 5) Fire(i);
+        }
+        GPlayer::instance->SetHealthPoint(GPlayer::instance->healthPointMax());
+        world.Step(kDt);
+    }
+};
+
+void BM_BattleFrame(benchmark::State& state) {
+    BattleField field;
+    if (!field.Set()) {
+        state.SkipWithError("the battle scene did not come up (build tz_resources)");
+        return;
+    }
+    for (int i = 0; i < 300; ++i) field.Frame();  // warm: pools, scratch and logs at working size
+    const uint64_t allocs = g_allocs.load();
+    for (auto _ : state) field.Frame();
+    state.counters["allocs/frame"] =
+        benchmark::Counter(static_cast<double>(g_allocs.load() - allocs), benchmark::Counter::kAvgIterations);
+    state.counters["enemies"] = static_cast<double>(field.play->enemies.size());
+}
+
+struct Bare {
+    std::vector<engine::Vec2> pos, vel;
+    b2DynamicTree enemies, shots;
+    std::vector<int32> enemyProxy, shotProxy;
+    int hits = 0;
+
+    static b2AABB Box(engine::Vec2 p, float r) {
+        b2AABB a;
+        a.lowerBound.Set(p.x - r, p.y - r);
+        a.upperBound.Set(p.x + r, p.y + r);
+        return a;
+    }
+    bool QueryCallback(int32) {
+        ++hits;
+        return true;
+    }
+    Bare() {
+        for (int i = 0; i < kEnemies; ++i) {
+            const float a = static_cast<float>(i) * 0.0628f * 4;
+            pos.push_back({std::cos(a) * (2 + i % 4), std::sin(a) * (2 + i % 4)});
+            vel.push_back({-pos.back().x * 0.1f, -pos.back().y * 0.1f});
+            enemyProxy.push_back(enemies.CreateProxy(Box(pos.back(), 0.3f), nullptr));
+        }
+        for (int i = 0; i < kShots; ++i) {
+            const float a = static_cast<float>(i) * 6.2831853f / kShots;
+            pos.push_back({0, 0});
+            vel.push_back({std::cos(a) * 12, std::sin(a) * 12});
+            shotProxy.push_back(shots.CreateProxy(Box(pos.back(), 0.15f), nullptr));
+        }
+    }
+    void Frame() {
+        for (size_t i = 0; i < pos.size(); ++i) {
+            pos[i] += vel[i] * kDt;
+            if (i >= static_cast<size_t>(kEnemies) && (std::abs(pos[i].x) > 5 || std::abs(pos[i].y) > 5))
+                pos[i] = {0, 0};
+        }
+        for (int i = 0; i < kEnemies; ++i)
+            enemies.MoveProxy(enemyProxy[static_cast<size_t>(i)], Box(pos[static_cast<size_t>(i)], 0.3f),
+                              {0, 0});
+        for (int i = 0; i < kShots; ++i) {
+            const engine::Vec2 p = pos[static_cast<size_t>(kEnemies + i)];
+            shots.MoveProxy(shotProxy[static_cast<size_t>(i)], Box(p, 0.15f), {0, 0});
+            enemies.Query(this, Box(p, 0.15f));
+        }
+    }
+};
+
+void BM_BareTrees(benchmark::State& state) {
+    Bare bare;
+    for (int i = 0; i < 300; ++i) bare.Frame();
+    for (auto _ : state) bare.Frame();
+    benchmark::DoNotOptimize(bare.hits);
+}
+
+}  // namespace
+
+BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareTrees)->Unit(benchmark::kMicrosecond);
+
+// The ratio of the two, printed after the runs.
+class RatioReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            if (r.benchmark_name().find("BM_BattleFrame") == 0) g_frameNs = r.GetAdjustedRealTime();
+            if (r.benchmark_name().find("BM_BareTrees") == 0) g_bareNs = r.GetAdjustedRealTime();
+        }
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        if (g_frameNs > 0 && g_bareNs > 0)
+            std::printf("battle frame / bare trees: %.2f (goal: at most 1.5)\n", g_frameNs / g_bareNs);
+    }
+};
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,322 @@
+#include "battle/GEnemy.h"
+
+#include <fmt/format.h>
+#include <cmath>
+
+#include "battle/BattleRelays.h"
+#include "battle/GProjectile.h"
+#include "battle/GamePlay.h"
+#include "core/define/GameDefine.h"
+#include "core/player/PlayerValues.h"
+#include "core/tables/BalanceFormulas.h"
+#include "core/tables/EnemyTable.h"
+#include "platform/engine/Animator.h"
+#include "platform/engine/Collider.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/World.h"
+#include "platform/widgets/Panel.h"
+#include "ui/frame/OnceAnimation.h"
+
+namespace {
+constexpr float kFlashSeconds = 0.2f;
+constexpr engine::Color kWhite{1, 1, 1, 1};
+
+bool HeroAlive(const GClient* hero) {
+    return hero && hero->healthPoint() > 0;
+}
+bool BattleOver(const GamePlay* gp) {
+    return gp && gp->battleState > GameState::Battle;
+}
+}  // namespace
+
+GEnemy::GEnemy(const GEnemy& o)
+    : GClient(o),
+      m_indexOfAnim(o.m_indexOfAnim),
+      m_attackDoubleFireProb(o.m_attackDoubleFireProb),
+      m_attackCooldown(o.m_attackCooldown),
+      m_attackDoubleTimeInterval(o.m_attackDoubleTimeInterval),
+      speed(o.speed),
+      attackRange(o.attackRange),
+      stunDuration(o.stunDuration) {}
+
+int GEnemy::GetAttackType() const {
+    return info ? info->type : 0;
+}
+
+float GEnemy::GameTimeNow() const {
+    return static_cast<float>(GetWorld().GetTime().time);
+}
+
+void GEnemy::OnCreate() {
+    GClient::OnCreate();
+    AddAnimAction(0, fmt::format("{}Idle", m_indexOfAnim));
+    AddAnimAction(1, fmt::format("{}Move", m_indexOfAnim));
+    AddAnimAction(2, fmt::format("{}Attack", m_indexOfAnim));
+    if (!m_collider) m_collider = GetNode()->GetComponent<engine::Collider>();
+}
+
+void GEnemy::OnDisable() {
+    GClient::OnDisable();
+    for (engine::Node* n :
+         {hpGauge ? hpGauge->GetNode() : nullptr, stunEffect ? stunEffect->GetNode() : nullptr,
+          doomMark ? doomMark->GetNode() : nullptr})
+        if (n) n->SetActive(false);
+    hpGauge = nullptr;
+    stunEffect = nullptr;
+    doomMark = nullptr;
+}
+
+void GEnemy::Initialize(int idnr, int hpRate, int spdRate, bool rushKind) {
+    m_isRushEnemy = rushKind;
+    m_idnr = idnr;
+    lifeState = 1;
+    info = &EnemyTable::GetInstance().GetEnemyInfo(m_kind);
+    m_dieSound = info->Die;
+    speed = info->move + info->move * static_cast<float>(spdRate) * 0.01f;
+    const int32_t h = static_cast<int32_t>(hpRate * info->GetHpp() * 0.01 + info->GetHpp());
+    SetHealthPoint(h);
+    SetHealthPointMax(h);
+    SetAttPoint(info->GetAtt());
+    if (info->type != 0) {
+        attackRange = 3.2f;
+    } else {
+        attackRange = isBoss() ? 0.5f : 0.3f;
+        m_attackCooldown = 0.1f;
+    }
+    isStunned = false;
+    stunTimer = 0;
+    isDoomed = false;
+    doomTimer = 0;
+    isKnockedBack = false;
+    stateTime = 0;
+    lastAttackAt = GameTimeNow();
+    baseSpeed = speed;
+    baseAnimSpeed = m_anim && m_anim->Controller() ? m_anim->speed : 1;
+    isSlowed = false;
+    slowTimer = 0;
+    slowDuration = 0;
+    InitializeMaterials();
+    if (m_currState == ActorState::Move)
+        ChangeAnimAction(m_anim, 1);
+    else
+        SetState(ActorState::Move);
+    GamePlay* gp = GamePlay::get();
+    isInArea = gp ? gp->IsObjectInGameArea(this) : true;
+    if (gp && gp->panelNorm) {
+        if (engine::Node* g = gp->CreateObjectOfPool("UIHPGaugeMob", gp->panelNorm->GetNode())) {
+            g->SetLocalScale({1, 1, 1});
+            g->SetLocalPosition({1000, 1000, 0});
+            hpGauge = g->GetComponent<UIGaugeHP>();
+            if (hpGauge) hpGauge->Initialize(this);
+        }
+    }
+    ClearStun();
+}
+
+void GEnemy::OnFrame() {
+    if (GameDefine::Define::isPause || !GameDefine::Define::isAppReady) return;
+    const float dt = GetWorld().GetTime().smoothDeltaTime;
+    TickFlash(dt);
+    GamePlay* gp = GamePlay::get();
+    if (lifeState < 0) {
+        lifeState = 0;
+        if (gp) gp->KilledEnemy(this);
+        return;
+    }
+    const bool in = !gp || gp->IsObjectInGameArea(this);
+    if (in && !isInArea) Engage();
+    isInArea = in;
+    if (hpGauge && gp) {
+        const engine::Vec3 at = headPosition() + engine::Vec3{0, 0.1f, 0};
+        engine::Node* g = hpGauge->GetNode();
+        g->SetLocalPosition(gp->Convert2DPositionToUIPosition(at, g->Parent(), gp->m_camera[1]));
+    }
+    if (isKnockedBack) return;
+    UpdateStatusTimers(dt);
+    if (isStunned) return;
+    TryAttack();
+    switch (m_currState) {
+        case ActorState::Idle:
+            UpdateIdle(dt);
+            break;
+        case ActorState::Move:
+            UpdateMove(dt);
+            break;
+        case ActorState::Attack:
+            UpdateAttack(dt);
+            break;
+        default:
+            break;
+    }
+}
+
+void GEnemy::Engage() {
+    GClient* hero = GamePlay::Hero();
+    if (!hero) {
+        SetState(ActorState::Idle);
+        return;
+    }
+    if (engine::Vec3::Distance(worldPosition(), hero->worldPosition()) <= attackRange) {
+        FacePlayer();
+        BeginAttack();
+    } else {
+        SetState(ActorState::Move);
+    }
+}
+
+void GEnemy::BeginAttack() {
+    SetState(info && info->type == 1 ? ActorState::Attack : ActorState::Idle);
+}
+
+void GEnemy::TryAttack() {
+    GamePlay* gp = GamePlay::get();
+    if (!gp || !gp->IsInBattleMode()) return;
+    if (GameTimeNow() - lastAttackAt < m_attackCooldown) return;
+    GClient* hero = GamePlay::Hero();
+    if (!hero) return;
+    if (engine::Vec3::Distance(worldPosition(), hero->worldPosition()) <= attackRange) {
+        FacePlayer();
+        BeginAttack();
+    }
+}
+
+void GEnemy::SetState(ActorState action, const std::string&, int) {
+    if (action == m_currState) return;
+    if (action == ActorState::Attack) {
+        if (GameTimeNow() - lastAttackAt < m_attackCooldown) return;
+        m_currState = ActorState::Attack;
+        stateTime = 0;
+        lastAttackAt = GameTimeNow();
+        ChangeAnimAction(m_anim, 2);
+        return;
+    }
+    m_currState = action;
+    stateTime = 0;
+    ChangeAnimAction(m_anim, action == ActorState::Move ? 1 : 0);
+}
+
+void GEnemy::FacePlayer() {
+    GClient* hero = GamePlay::Hero();
+    if (!hero) return;
+    engine::Vec3 e = GetNode()->LocalEuler();
+    e.y = hero->worldPosition().x > worldPosition().x ? 180.0f : 0.0f;
+    GetNode()->SetLocalEuler(e);
+}
+
+void GEnemy::UpdateIdle(float dt) {
+    const int before = static_cast<int>(stateTime);
+    stateTime += dt;
+    if (stateTime >= m_attackCooldown + 3) {
+        SetState(ActorState::Move);
+        stateTime = 0;
+        return;
+    }
+    GClient* hero = GamePlay::Hero();
+    if (!HeroAlive(hero) || BattleOver(GamePlay::get())) return;
+    if (engine::Vec3::Distance(worldPosition(), hero->worldPosition()) > attackRange &&
+        static_cast<int>(stateTime) != before)
+        SetState(ActorState::Move);
+}
+
+void GEnemy::UpdateMove(float dt) {
+    GamePlay* gp = GamePlay::get();
+    GClient* hero = GamePlay::Hero();
+    if (HeroAlive(hero) && gp && gp->IsInBattleMode()) {
+        engine::Vec3 d = hero->worldPosition() - worldPosition();
+        const float dist = d.Length();
+        d = dist <= 0.00001f ? engine::Vec3{} : d / dist;
+        if (dist > attackRange) {
+            const engine::Vec3 s = isBoss() ? BalanceFormulas::vectorZero : GetSeparation();
+            engine::Vec3 v = d + s;
+            const float l = v.Length();
+            v = l <= 0.00001f ? engine::Vec3{} : v / l;
+            SetWorldPosition(worldPosition() + v * (speed * dt));
+            FacePlayer();
+            return;
+        }
+        if (GameTimeNow() - lastAttackAt >= m_attackCooldown) {
+            BeginAttack();
+            return;
+        }
+    }
+    SetState(ActorState::Idle);
+}
+
+engine::Vec3 GEnemy::GetSeparation() const {
+    engine::Vec3 sum;
+    GamePlay* gp = GamePlay::get();
+    if (!gp) return sum;
+    const float R = BalanceFormulas::enemySeparationRadius;
+    const engine::Vec3 me = worldPosition();
+    for (const GEnemy* other : gp->enemies) {
+        if (!other || other == this || other->healthPoint() <= 0) continue;
+        const engine::Vec3 e = me - other->GetNode()->Position();
+        const float l2 = e.x * e.x + e.y * e.y + e.z * e.z;
+        if (l2 >= R * R || l2 <= 0.001f * 0.001f) continue;
+        const float l = std::sqrt(l2);
+        sum += (e / l) * ((R - l) / R);
+    }
+    return sum;
+}
+
+void GEnemy::UpdateAttack(float) {
+    GClient* hero = GamePlay::Hero();
+    if (!HeroAlive(hero) || BattleOver(GamePlay::get())) return;
+    if (engine::Vec3::Distance(worldPosition(), hero->worldPosition()) > attackRange)
+        SetState(ActorState::Move);
+}
+
+void GEnemy::onAnimStartAttack() {
+    FacePlayer();
+    if (!info || info->type != 1) return;
+    const int shots = engine::Random::Gameplay().Range(0, 100) < m_attackDoubleFireProb ? 2 : 1;
+    StartRoutine(FireShots(shots));
+}
+
+void GEnemy::onAnimEndAttack() {
+    GClient* hero = GamePlay::Hero();
+    if (hero && engine::Vec3::Distance(worldPosition(), hero->worldPosition()) > attackRange)
+        SetState(ActorState::Move);
+    else
+        SetState(ActorState::Idle);
+}
+
+engine::Routine GEnemy::FireShots(int count) {
+    GamePlay* gp = GamePlay::get();
+    if (!GamePlay::Hero() || !gp || !info) co_return;
+    const engine::Vec3 origin = m_attPosition ? m_attPosition->Position() : worldPosition();
+    char name[32];
+    *fmt::format_to_n(name, sizeof name - 1, "ShotEnemy{:02}", info->bullet).out = '\0';
+    for (int i = 0; i < count; ++i) {
+        GClient* hero = GamePlay::Hero();
+        if (!hero) co_return;
+        engine::Node* shot = gp->CreateObjectOfPool(name, origin, nullptr);
+        if (!shot) co_return;
+        if (auto* p = shot->GetComponent<GProjectile>()) {
+            p->Fire(origin, hero, this, attPoint(), false);
+            const int slow = PlayerValues::GetEnemyShotSlow();
+            if (slow > 0) p->SetMoveSlowDown(static_cast<float>(slow) * 0.01f);
+            // Growing shots (bullet 6) come with the projectile kinds.
+            if (info->bullet != 6 && (m_kind == 3080 || m_kind == 3050)) shot->SetLocalScale({1.3f, 1.3f, 0});
+        }
+        co_await engine::WaitSeconds{m_attackDoubleTimeInterval};
+    }
+}
+
+int GEnemy::SetDamage(GObject* attacker, int64_t& damage) {
+    GamePlay* gp = GamePlay::get();
+    if (healthPoint() <= 0 || !GetNode()->ActiveInHierarchy() || !gp || !gp->IsInBattleMode()) return 0;
+    if (damage <= 0) damage = 1;
+    int32_t hp = static_cast<int32_t>(healthPoint() - damage);
+    int result = 1;
+    if (hp <= 0) {
+        hp = 0;
+        lifeState = -1;
+        result = 2;
+    }
+    SetHealthPoint(hp);
+    gp->battleLog.Record(BattleEvent::Hit, m_idnr, attacker ? attacker->Idnr() : 0, damage, result);
+    StartFlash(kWhite, kFlashSeconds);
+    return result;
+}

@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "battle/GProjectile.h"
+#include "battle/HeroFixture.h"
+#include "platform/engine/Animator.h"
+#include "platform/engine/Camera.h"
+#include "platform/widgets/Sprite.h"
+
+namespace tz::test {
+namespace {
+
+class HeroTest : public HeroFixture {
+  protected:
+    // The hero's hits as the log recorded them: (damage, result).
+    std::vector<std::pair<int64_t, int>> HeroHits() const {
+        std::vector<std::pair<int64_t, int>> hits;
+        for (const BattleLogRecord& r : play->battleLog.Records())
+            if (r.kind == BattleEvent::HeroHit) hits.emplace_back(r.c, r.d);
+        return hits;
+    }
+};
+
+TEST_F(HeroTest, FrameStepsRunInTheirFixedOrderOnlyDuringAFight) {
+    std::vector<std::string> trace;
+    GPlayer::frameTrace = [&trace](const char* step) { trace.emplace_back(step); };
+    H().Step();
+    EXPECT_TRUE(trace.empty()) << "the board phase runs no hero step";
+    StartFight();
+    H().Step();
+    EXPECT_EQ(trace, (std::vector<std::string>{"touch", "action", "regen", "abilities", "contacts", "gauge",
+                                               "power"}));
+}
+
+TEST_F(HeroTest, TouchPadStrengthKnobAndHeroSpeed) {
+    engine::Node* padRoot = World().CreateNode("Pad");
+    auto* pad = padRoot->AddComponent<UITouchPad>();
+    pad->m_touchPadObject = padRoot->CreateChild("PadObject");
+    pad->m_centerSprite = pad->m_touchPadObject->CreateChild("Knob")->AddComponent<widgets::Sprite>();
+    UITouchPad::screenPadFinder = [pad] { return pad; };
+    StartFight();
+    H().Step();  // the hero starts and listens to the pad
+
+    struct Case {
+        float drag, strength, knobX, heroSpeed;
+    };
+    const Case cases[] = {{30, 0.6f, 30, 3}, {80, 1, 50, 5}, {5, 0.1f, 0, 0}};
+    engine::Input& input = World().GetInput();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.drag);
+        float reported = -1;
+        const widgets::ListenerId id = pad->OnTouchPadInput.Add([&](engine::Vec2, float s) { reported = s; });
+        input.QueueTouch(0, {500, 800}, engine::TouchPhase::Began);
+        H().Step();
+        EXPECT_TRUE(pad->m_touchPadObject->ActiveSelf());
+        EXPECT_FLOAT_EQ(reported, -1) << "the first frame of a touch reports nothing";
+        input.QueueTouch(0, {500 + c.drag, 800}, engine::TouchPhase::Moved);
+        H().Step();
+        EXPECT_NEAR(reported, c.strength, 1e-5);
+        EXPECT_NEAR(pad->m_centerSprite->GetNode()->LocalPosition().x, c.knobX, 1e-4);
+        EXPECT_NEAR(hero->velocity().x, c.heroSpeed, 1e-4);
+        EXPECT_NEAR(hero->velocity().y, 0, 1e-5);
+        input.QueueTouch(0, {500 + c.drag, 800}, engine::TouchPhase::Ended);
+        H().Step(2);
+        EXPECT_FLOAT_EQ(reported, 0) << "lifting the finger reports a stop";
+        EXPECT_FALSE(pad->m_touchPadObject->ActiveSelf());
+        EXPECT_EQ(hero->velocity().Length(), 0);
+        pad->OnTouchPadInput.Remove(id);
+    }
+
+    // A pad shrunk to nothing reports no strength (not a NaN), so the hero stays put.
+    pad->SetMaxRadius(0);
+    float reported = -1;
+    pad->OnTouchPadInput.Add([&](engine::Vec2, float s) { reported = s; });
+    input.QueueTouch(0, {500, 800}, engine::TouchPhase::Began);
+    H().Step();
+    input.QueueTouch(0, {530, 800}, engine::TouchPhase::Moved);
+    H().Step();
+    EXPECT_EQ(reported, 0);
+    EXPECT_EQ(hero->velocity().Length(), 0);
+
+    // Leaving the fight while touching ends the touch.
+    play->battleState = GameState::Ready;
+    H().Step();
+    EXPECT_FALSE(pad->isPadTouching());
+}
+
+TEST_F(HeroTest, APadThatAppearsAfterTheHeroStartedStillSteersIt) {
+    StartFight();
+    H().Step();  // the hero starts with no pad on screen
+    engine::Node* padRoot = World().CreateNode("Pad");
+    auto* pad = padRoot->AddComponent<UITouchPad>();
+    UITouchPad::screenPadFinder = [pad] { return pad; };
+    engine::Input& input = World().GetInput();
+    input.QueueTouch(0, {500, 800}, engine::TouchPhase::Began);
+    H().Step();
+    input.QueueTouch(0, {500, 850}, engine::TouchPhase::Moved);
+    H().Step();
+    EXPECT_NEAR(hero->velocity().y, hero->m_moveSpeed, 1e-4);
+}
+
+TEST_F(HeroTest, MeleeContactHitsOnEntryAndEverySecondWithinTheRealTimeWindow) {
+    StartFight();
+    const int full = hero->healthPoint();
+    MakeEnemy({0, 0, 0}, 1000, 10);
+    GEnemy* late = MakeEnemy({3, 3, 0}, 1000, 7);
+    H().StepSeconds(0.3f);
+    ASSERT_EQ(HeroHits().size(), 1u) << "the entry hit";
+    // A second enemy arriving 0.3 s after the first hit meets the 0.5 s window: its entry and its later
+    // ticks (always 0.3 s after the first enemy's) are refused.
+    late->GetNode()->SetPosition({0, 0, 0});
+    H().StepSeconds(1.9f);
+    const auto hits = HeroHits();
+    ASSERT_EQ(hits.size(), 3u);
+    for (const auto& [damage, result] : hits) {
+        EXPECT_EQ(damage, 10);
+        EXPECT_EQ(result, 1);
+    }
+    EXPECT_EQ(hero->healthPoint(), full - 30);
+    // Walking off ends the repeats.
+    for (GEnemy* e : play->enemies) e->GetNode()->SetPosition({4, 4, 0});
+    H().StepSeconds(2.0f);
+    EXPECT_EQ(HeroHits().size(), 3u);
+    EXPECT_TRUE(hero->contacts.empty());
+}
+
+TEST_F(HeroTest, TheShieldAbsorbsTheNextEntryAndNoRepeatsFollow) {
+    StartFight();
+    hero->IncreaseShieldTrigger();
+    MakeEnemy({0, 0, 0}, 1000, 10);
+    H().StepSeconds(2.5f);
+    EXPECT_TRUE(HeroHits().empty());
+    EXPECT_EQ(hero->shieldTriggers, 0);
+}
+
+TEST_F(HeroTest, AFatalHitKillsStopsTheHeroAndTheDeathClipEndsTheBattleInADefeat) {
+    // Steered by a pad, so nothing but the death stops the hero.
+    auto* pad = World().CreateNode("Pad")->AddComponent<UITouchPad>();
+    UITouchPad::screenPadFinder = [pad] { return pad; };
+    StartFight();
+    hero->SetHealthPoint(15);
+    hero->OnPadInput({1, 0}, 1);
+    MakeEnemy({0, 0, 0}, 1000, 50);
+    H().StepSeconds(0.1f);
+    ASSERT_EQ(HeroHits().size(), 1u);
+    EXPECT_EQ(HeroHits()[0].second, 2);
+    EXPECT_EQ(hero->healthPoint(), 0);
+    EXPECT_EQ(hero->lifeState, -1);
+    EXPECT_EQ(hero->action, 2);
+    EXPECT_EQ(hero->anim()->GetInteger("action"), 2);
+    EXPECT_EQ(hero->velocity().Length(), 0) << "a dead hero no longer moves";
+    hero->OnPadInput({1, 0}, 1);
+    EXPECT_EQ(hero->velocity().Length(), 0);
+
+    ASSERT_TRUE(H().StepUntil([&] { return play->battleState == GameState::Result; }, 400));
+    EXPECT_FALSE(play->isSuccessResult);
+    EXPECT_EQ(Count(BattleEvent::Result), 1u);
+    EXPECT_EQ(HeroHits().size(), 1u) << "a dead hero ignores every further hit";
+}
+
+TEST_F(HeroTest, AFatalHitWithARevivalLeftRefillsTheHero) {
+    StartFight();
+    hero->AddedReviveCount();
+    hero->SetHealthPoint(15);
+    MakeEnemy({0, 0, 0}, 1000, 50);
+    H().StepSeconds(0.1f);
+    ASSERT_EQ(HeroHits().size(), 1u);
+    EXPECT_EQ(HeroHits()[0].second, 1);
+    EXPECT_EQ(hero->healthPoint(), hero->healthPointMax());
+    EXPECT_EQ(hero->reviveCount.GetValue(), 0);
+    EXPECT_EQ(hero->lifeState, 1);
+    // The red flash still runs for the revived hit, and ends 0.2 s later.
+    EXPECT_EQ(hero->isColoringDamage(), 1);
+    H().StepSeconds(0.25f);
+    EXPECT_EQ(hero->isColoringDamage(), 0);
+}
+
+TEST_F(HeroTest, DamageIsRaisedReducedByTheAttackersKindAndNeverBelowOne) {
+    StartFight();
+    GEnemy* melee = MakeEnemy({4, 4, 0});
+    engine::Node* shotNode = World().CreateNode("Shot");
+    auto* shot = shotNode->AddComponent<GProjectile>();
+    struct Case {
+        int raise, meleeCut, rangedCut;
+        GObject* attacker;
+        int64_t damage, dealt;
+    };
+    const Case cases[] = {
+        {0, 0, 0, nullptr, 0, 1}, {50, 0, 0, nullptr, 10, 15}, {0, 20, 0, melee, 10, 8},
+        {0, 20, 30, shot, 10, 7}, {0, 25, 0, nullptr, 10, 10}, {0, 20, 0, melee, 3, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.damage);
+        PlayerValues::abilityValues[5003].SetValue(c.raise);
+        PlayerValues::abilityValues[5015].SetValue(c.meleeCut);
+        PlayerValues::abilityValues[5016].SetValue(c.rangedCut);
+        hero->SetHealthPoint(hero->healthPointMax());
+        int64_t damage = c.damage;
+        EXPECT_EQ(hero->SetDamage(c.attacker, damage), 1);
+        EXPECT_EQ(damage, c.dealt);
+        EXPECT_EQ(hero->healthPoint(), hero->healthPointMax() - c.dealt);
+        int64_t again = 5;
+        EXPECT_EQ(hero->SetDamage(c.attacker, again), 0) << "within 0.5 s of real time";
+        H().StepSeconds(0.55f);
+    }
+}
+
+TEST_F(HeroTest, WithoutAPadADirectTouchSteersTheHero) {
+    StartFight();
+    engine::Camera* camera = play->m_camera2d;
+    ASSERT_NE(camera, nullptr);
+    engine::Input& input = World().GetInput();
+    const engine::Vec3 right = camera->WorldToScreenPoint({3, 0, 0});
+    input.QueueTouch(0, right.xy(), engine::TouchPhase::Began);
+    H().Step(2);
+    EXPECT_NEAR(hero->velocity().x, hero->m_moveSpeed, 1e-3);
+    EXPECT_FALSE(hero->isLeftDirection());
+    // Within 0.5 of the touch the hero keeps sliding at its last velocity.
+    hero->GetNode()->SetPosition({2.8f, 0, 0});
+    H().Step();
+    EXPECT_NEAR(hero->velocity().x, hero->m_moveSpeed, 1e-3);
+    input.QueueTouch(0, right.xy(), engine::TouchPhase::Ended);
+    H().Step(2);
+    EXPECT_EQ(hero->velocity().Length(), 0);
+}
+
+}  // namespace
+}  // namespace tz::test
