@@ -1,6 +1,7 @@
 // The battle attacks of a weapon block: the attack step by weapon kind, the shots, the whip routine, the
 // choice of projectile, the changes each kind makes to its shots and the hit effects of the abilities.
 #include <cmath>
+#include <stdexcept>
 
 #include "battle/GBlock.h"
 #include "battle/GDamageArea.h"
@@ -27,8 +28,13 @@ bool Has(int ability) {
 int Value(int ability) {
     return PlayerValues::GetValue(ability);
 }
+// 0 for a row the table lacks: an ability level without its row gives no chance rather than a throw.
 float TableParam(int ability) {
-    return AbilityTable::GetInstance().GetFloatValue(ability);
+    try {
+        return AbilityTable::GetInstance().GetFloatValue(ability);
+    } catch (const std::out_of_range&) {
+        return 0;
+    }
 }
 // 1 + the ability's value in percent.
 float Factor(int ability) {

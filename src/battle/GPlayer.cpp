@@ -5,7 +5,6 @@
 
 #include "battle/BattleRelays.h"
 #include "battle/GBlock.h"
-#include "battle/GEnemy.h"
 #include "battle/GProjectile.h"
 #include "battle/GamePlay.h"
 #include "battle/TouchInput.h"
@@ -18,7 +17,6 @@
 #include "platform/engine/Node.h"
 #include "platform/engine/World.h"
 #include "platform/widgets/Panel.h"
-#include "ui/frame/UIPanelBasic.h"
 
 GPlayer::GPlayer() {
     m_cltType = ObjectKind::Player;

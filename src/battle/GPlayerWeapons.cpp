@@ -8,6 +8,7 @@
 #include "battle/GamePlay.h"
 #include "core/tables/AbilityTable.h"
 #include "core/tables/WeaponCatalog.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
 
 namespace {

@@ -22,7 +22,8 @@ namespace {
 
 using NodePtr = std::unique_ptr<engine::Node>;
 
-// How each weapon kind's ordinary shot flies. Pierce 99 passes through the whole wave.
+// How each weapon kind's ordinary shot flies. Pierce 99 passes through the whole wave. Names stay within
+// 15 characters, so taking one from the scene pool builds its key without a heap allocation.
 struct ShotRow {
     const char* name;
     float speed;
@@ -33,7 +34,7 @@ struct ShotRow {
 };
 constexpr ShotRow kShots[] = {
     {"ShotDagger01", 12, 0.6f, 0, 0.15f, false},   {"ShotStaff01", 8, 1.0f, 0, 0.2f, false},
-    {"ShotArrow01", 14, 0.8f, 1, 0.12f, false},    {"ShotGreatSword01", 7, 0.5f, 99, 0.45f, false},
+    {"ShotArrow01", 14, 0.8f, 1, 0.12f, false},    {"ShotGSword01", 7, 0.5f, 99, 0.45f, false},
     {"ShotAxe01", 9, 1.2f, 0, 0.2f, false},        {"ShotSpear01", 12, 0.5f, 2, 0.15f, false},
     {"ShotScythe01", 6, 0.8f, 99, 0.4f, false},    {"ShotBoomerang01", 8, 3.0f, 99, 0.25f, true},
     {"ShotWhip01", 10, 0.3f, 99, 0.3f, false},     {"ShotSword01", 10, 0.4f, 2, 0.3f, false},
@@ -42,7 +43,7 @@ constexpr ShotRow kShots[] = {
     {"ShotSword02", 10, 0.5f, 4, 0.35f, false},
 };
 // The ordinary shot of each weapon kind, by WeaponType value - 1.
-constexpr const char* kShotOfKind[] = {"ShotDagger01", "ShotStaff01", "ShotArrow01",   "ShotGreatSword01",
+constexpr const char* kShotOfKind[] = {"ShotDagger01", "ShotStaff01", "ShotArrow01",   "ShotGSword01",
                                        "ShotAxe01",    "ShotSpear01", "ShotScythe01",  "ShotBoomerang01",
                                        "ShotWhip01",   "ShotSword01", "ShotShuriken01"};
 
@@ -224,9 +225,14 @@ void RegisterIfMissing(engine::Resources& resources, std::string path, engine::P
 void RegisterHeroResources(engine::World& world) {
     engine::Resources& res = world.GetResources();
     RegisterIfMissing(res, kHeroPrefab, [](engine::World&) { return BuildHero(); });
-    for (const auto& [id, info] : WeaponCatalog::Instance().GetWeapons())
-        RegisterIfMissing(res, "Prefabs/01 Block/" + std::to_string(id),
-                          [&info = info](engine::World&) { return BuildBlock(info); });
+    // The row is looked up when a block is built, so a reloaded catalog never leaves a builder behind.
+    for (const auto& entry : WeaponCatalog::Instance().GetWeapons()) {
+        const int id = entry.first;
+        RegisterIfMissing(res, "Prefabs/01 Block/" + std::to_string(id), [id](engine::World&) {
+            const WeaponInfo* info = WeaponCatalog::Instance().GetWeaponInfo(id);
+            return info ? BuildBlock(*info) : nullptr;
+        });
+    }
     for (const ShotRow& row : kShots)
         RegisterIfMissing(res, std::string("Prefabs/00 Gen/") + row.name,
                           [&row](engine::World&) { return BuildShot(row); });

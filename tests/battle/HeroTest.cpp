@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -7,7 +8,9 @@
 #include "battle/HeroFixture.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Camera.h"
+#include "platform/widgets/Panel.h"
 #include "platform/widgets/Sprite.h"
+#include "ui/frame/ScreenBuild.h"
 
 namespace tz::test {
 namespace {
@@ -32,6 +35,40 @@ TEST_F(HeroTest, FrameStepsRunInTheirFixedOrderOnlyDuringAFight) {
     H().Step();
     EXPECT_EQ(trace, (std::vector<std::string>{"touch", "action", "regen", "abilities", "contacts", "gauge",
                                                "power"}));
+}
+
+TEST_F(HeroTest, SetUpRefillsOnlyTheFirstWaveAndRegenerationRunsWhileEnemiesStand) {
+    StartFight();
+    const int full = hero->healthPointMax();
+    ASSERT_GT(full, 100);
+    EXPECT_EQ(hero->healthPoint(), full);
+    hero->SetHealthPoint(full - 100);
+    hero->InitializePlayer({}, {}, 2);
+    EXPECT_EQ(hero->healthPoint(), full - 100) << "later waves keep the health left";
+
+    H().StepSeconds(6);
+    EXPECT_EQ(hero->healthPoint(), full - 100) << "no enemy on the field, no regeneration";
+    MakeEnemy({4, 4, 0});
+    H().StepSeconds(5.05f);
+    // Fractions carry over to the next tick.
+    const float regen = PlayerValues::GetHealthRegen();
+    ASSERT_GT(regen, 1);
+    EXPECT_EQ(hero->healthPoint(), full - 100 + static_cast<int>(std::floor(regen)));
+    H().StepSeconds(5.0f);
+    EXPECT_EQ(hero->healthPoint(), full - 100 + static_cast<int>(std::floor(2 * regen)));
+}
+
+TEST_F(HeroTest, ThePowerIndicatorShowsAtFullHealthWithItsBonusFromATenthOfASecondIn) {
+    PlayerValues::abilityValues[5012].SetValue(10);
+    StartFight();
+    H().StepSeconds(0.05f);
+    EXPECT_EQ(hero->powerEffect, nullptr);
+    H().StepSeconds(0.1f);
+    ASSERT_NE(hero->powerEffect, nullptr);
+    EXPECT_TRUE(hero->powerEffect->ActiveSelf());
+    hero->SetHealthPoint(hero->healthPointMax() / 2);
+    H().StepSeconds(1.0f);
+    EXPECT_FALSE(hero->powerEffect->ActiveSelf());
 }
 
 TEST_F(HeroTest, TouchPadStrengthKnobAndHeroSpeed) {
@@ -85,6 +122,32 @@ TEST_F(HeroTest, TouchPadStrengthKnobAndHeroSpeed) {
     play->battleState = GameState::Ready;
     H().Step();
     EXPECT_FALSE(pad->isPadTouching());
+}
+
+TEST_F(HeroTest, TouchesOnTheUINeitherPlaceNorMoveNorEndThePad) {
+    auto* pad = World().CreateNode("Pad")->AddComponent<UITouchPad>();
+    UITouchPad::screenPadFinder = [pad] { return pad; };
+    StartFight();
+    // A button in the middle of the screen.
+    BuildButton(*play->panelNorm->GetNode(), "Button", "Common_Button", {300, 300}, 5, {0, 0, 0});
+    const engine::Vec2 onButton{World().ScreenWidth() / 2, World().ScreenHeight() / 2};
+    const engine::Vec2 offButton{onButton.x, onButton.y - 600};
+    engine::Input& input = World().GetInput();
+    input.QueueTouch(0, onButton, engine::TouchPhase::Began);
+    H().Step(2);
+    EXPECT_FALSE(pad->isPadTouching()) << "a touch that starts on a button does nothing";
+    input.QueueTouch(0, onButton, engine::TouchPhase::Ended);
+    H().Step();
+
+    input.QueueTouch(0, offButton, engine::TouchPhase::Began);
+    H().Step();
+    ASSERT_TRUE(pad->isPadTouching());
+    input.QueueTouch(0, onButton, engine::TouchPhase::Moved);
+    H().Step();
+    EXPECT_EQ(pad->currentPoint(), offButton) << "over the UI the pad does not update";
+    input.QueueTouch(0, onButton, engine::TouchPhase::Ended);
+    H().Step();
+    EXPECT_TRUE(pad->isPadTouching()) << "nor does it end while the touch is over the UI";
 }
 
 TEST_F(HeroTest, APadThatAppearsAfterTheHeroStartedStillSteersIt) {
