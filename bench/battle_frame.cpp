@@ -1,6 +1,8 @@
 // One whole battle frame: the hero, 100 enemies chasing it, 200 hero shots in flight (piercing, so they
 // keep flying through the crowd), their contacts, the pools, the gauges; mean time per frame and the heap
-// allocations of a warm frame (goal: 0).
+// allocations of a warm frame (goal: 0). The shots land some thousand hits a second, far more than a
+// fight does, so damage numbers are off (power saving: the fight itself is the same) or their pool would
+// still be growing; BM_BattleFrameWithNumbers shows that cost.
 //   BM_BattleFrame  World::Step of the battle scene
 //   BM_BareTrees    the least any engine must do for these contacts: enemies and shots in two
 //                   b2DynamicTrees, every proxy moved each frame, each shot's box queried against the
@@ -90,18 +92,28 @@ struct BattleField {
     }
 };
 
-void BM_BattleFrame(benchmark::State& state) {
+void RunField(benchmark::State& state, bool numbers) {
     BattleField field;
     if (!field.Set()) {
         state.SkipWithError("the battle scene did not come up (build tz_resources)");
         return;
     }
+    // After the scene's start, which reads the option from the stored settings.
+    GameDefine::Define::enablePowerSaving = numbers ? 0 : 1;
     for (int i = 0; i < 300; ++i) field.Frame();  // warm: pools, scratch and logs at working size
     const uint64_t allocs = g_allocs.load();
     for (auto _ : state) field.Frame();
     state.counters["allocs/frame"] =
         benchmark::Counter(static_cast<double>(g_allocs.load() - allocs), benchmark::Counter::kAvgIterations);
     state.counters["enemies"] = static_cast<double>(field.play->enemies.size());
+    GameDefine::Define::enablePowerSaving = 0;
+}
+
+void BM_BattleFrame(benchmark::State& state) {
+    RunField(state, false);
+}
+void BM_BattleFrameWithNumbers(benchmark::State& state) {
+    RunField(state, true);
 }
 
 struct Bare {
@@ -161,6 +173,7 @@ void BM_BareTrees(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleFrameWithNumbers)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareTrees)->Unit(benchmark::kMicrosecond);
 
 // The ratio of the two, printed after the runs.
@@ -169,7 +182,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
-            if (r.benchmark_name().find("BM_BattleFrame") == 0) g_frameNs = r.GetAdjustedRealTime();
+            if (r.benchmark_name() == "BM_BattleFrame") g_frameNs = r.GetAdjustedRealTime();
             if (r.benchmark_name().find("BM_BareTrees") == 0) g_bareNs = r.GetAdjustedRealTime();
         }
     }

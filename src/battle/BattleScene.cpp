@@ -300,6 +300,21 @@ OnceAnimMemPool* AddEffectPool(engine::Node& parent, std::string name, float lif
     return pool;
 }
 
+// Damage numbers of one style (0 normal, 1 critical, 2 on the hero), drawn in the front UI.
+OnceAnimMemPool* AddDamageFontPool(engine::Node& parent, engine::Node* uiRoot, int style) {
+    engine::Node* node = parent.CreateChild(fmt::format("DamageFont{}", style));
+    auto* pool = node->AddComponent<OnceAnimMemPool>();
+    engine::Node* templ = node->CreateChild(fmt::format("DamageFont{}Number", style));
+    templ->SetLayerByName("UIFore");
+    auto* once = templ->AddComponent<OnceAnimation>();
+    once->m_lifetime = 0.6f;
+    once->m_strUILabel = BuildLabel(*templ, "Label", {200, 60}, 20 + style);
+    pool->m_content = once;
+    pool->m_parent = uiRoot;
+    pool->m_reservesize = 48;
+    return pool;
+}
+
 GItemDropMemPool* AddDropPool(engine::Node& parent, int kind, int reserve, engine::Node* anchor) {
     engine::Node* node = parent.CreateChild(fmt::format("DropPool{}", kind));
     auto* pool = node->AddComponent<GItemDropMemPool>();
@@ -348,6 +363,8 @@ void BuildBattleScene(engine::Scene& scene, engine::World& world) {
     engine::Node* spCounter = BuildChild(*fore, "SPCounter", {400, 850, 0});
     play->m_mpoolOfItemDropSoul = AddDropPool(*live, GItemDrop::kSoul, 64, soulCounter);
     play->m_mpoolOfItemDropSP = AddDropPool(*live, GItemDrop::kSP, 16, spCounter);
+    for (int style = 0; style < 3; ++style)
+        play->memPoolDamageFont.push_back(AddDamageFontPool(*live, fore, style));
     if (!world.Instantiate(kHeroPrefab, nullptr))
         engine::LogError("battle: no hero template \"{}\"", kHeroPrefab);
 }

@@ -20,9 +20,7 @@ GBlock::GBlock(const GBlock& o)
       m_heroCenterY(o.m_heroCenterY),
       m_projectileName(o.m_projectileName),
       m_maskRenderer(o.m_maskRenderer),
-      m_maxLvSymbol(o.m_maxLvSymbol) {
-    m_targets.reserve(4);
-}
+      m_maxLvSymbol(o.m_maxLvSymbol) {}
 
 void GBlock::OnCloned(const engine::CloneMap& map) {
     GObject::OnCloned(map);
@@ -40,6 +38,7 @@ void GBlock::OnCloned(const engine::CloneMap& map) {
 
 void GBlock::OnCreate() {
     GObject::OnCreate();
+    m_targets.reserve(4);
     m_bodyRenderer = GetNode()->GetComponent<widgets::SpriteRenderer>();
     if (m_maskRenderer) m_maskRenderer->SetEnabled(false);
     if (m_maxLvSymbol) m_maxLvSymbol->GetNode()->SetActive(true);

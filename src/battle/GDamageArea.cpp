@@ -22,9 +22,13 @@ GDamageArea::GDamageArea(const GDamageArea& o)
       m_soundName(o.m_soundName),
       m_doubleHitDisable(o.m_doubleHitDisable),
       m_repeatHitTime(o.m_repeatHitTime),
-      m_autoActivateCollider(o.m_autoActivateCollider) {
-    m_hitEnemyIds.reserve(32);
-    m_overlapResults.reserve(32);
+      m_autoActivateCollider(o.m_autoActivateCollider) {}
+
+void GDamageArea::OnCreate() {
+    GObject::OnCreate();
+    // Made once per pooled area (built or copied), so a warm hit pass never grows them.
+    m_hitEnemyIds.reserve(64);
+    m_overlapResults.reserve(64);
 }
 
 void GDamageArea::ActivateDamageArea(engine::Vec3 position, GObject* attacker, int64_t damage,

@@ -56,6 +56,7 @@ class GDamageArea : public GObject {
     int damageFontStyle() const { return m_damageFontStyle; }
 
   protected:
+    void OnCreate() override;
     void OnFrame() override;
     void OnDisable() override;
 

@@ -37,10 +37,14 @@ GProjectile::GProjectile(const GProjectile& o)
       m_explosionProbOfHit(o.m_explosionProbOfHit),
       m_pierceCount(o.m_pierceCount),
       m_pierceDamageRate(o.m_pierceDamageRate),
-      m_trackingTimeLimit(o.m_trackingTimeLimit) {
-    // A copy is a fresh pool entry: room for a full flight, so a warm hit never grows these.
+      m_trackingTimeLimit(o.m_trackingTimeLimit) {}
+
+void GProjectile::OnCreate() {
+    GObject::OnCreate();
+    // Room for a whole flight, made once per pooled object (built or copied), so a warm hit never grows
+    // these.
     m_chainTargets.reserve(8);
-    m_hitColliders.reserve(16);
+    m_hitColliders.reserve(128);
 }
 
 engine::Vec3 GProjectile::Normalize(engine::Vec3 v) {

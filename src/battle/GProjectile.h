@@ -116,6 +116,7 @@ class GProjectile : public GObject {
     static engine::Vec3 Normalize(engine::Vec3 v);
 
   protected:
+    void OnCreate() override;
     void OnEnable() override;
     void OnFrame() override;
     void OnTriggerEnter(engine::Collider& other) override;

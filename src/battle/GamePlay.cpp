@@ -11,6 +11,7 @@
 #include "core/player/PlayerValues.h"
 #include "core/save/SaveDataManager.h"
 #include "core/tables/BalanceFormulas.h"
+#include "core/tables/EnemyTable.h"
 #include "core/tables/GroupTable.h"
 #include "core/tables/StageTable.h"
 #include "platform/engine/Camera.h"
@@ -130,9 +131,39 @@ engine::Routine GamePlay::InitializeGame() {
                 renlines.push_back(r);
         if (auto* shake = dynamic_cast<ObjectShake*>(m_cameraShake)) shake->SetShakeObject(m_landscape);
     }
+    ReservePools();
     SetGameState(GameState::Ready);
     GameDefine::Define::isAppReady = true;
     co_await engine::NextFrame{};
+}
+
+void GamePlay::ReservePools() {
+    if (!stageData) return;
+    constexpr int kMobs = 24, kBosses = 4, kGauges = 48, kDeaths = 16, kShots = 12;
+    std::vector<engine::Node*> made;
+    auto reserve = [&](const std::string& name, int count, engine::Node* parent) {
+        for (int i = 0; i < count; ++i)
+            if (engine::Node* n = CreateObjectOfPool(name, parent)) made.push_back(n);
+    };
+    std::vector<int> bullets;
+    auto kinds = [&](const std::vector<ValuePair>& pairs, int count) {
+        for (const ValuePair& p : pairs) {
+            const int kind = p.first.GetValue();
+            reserve(fmt::format("Prefabs/03 Enemies/m{}", kind), count, GetNode());
+            const auto& rows = EnemyTable::GetInstance().Rows();
+            auto row = rows.find(kind);
+            if (row != rows.end() && row->second.type == 1 &&
+                std::find(bullets.begin(), bullets.end(), row->second.bullet) == bullets.end())
+                bullets.push_back(row->second.bullet);
+        }
+    };
+    kinds(stageData->mobs, kMobs);
+    kinds(stageData->boss, kBosses);
+    for (int bullet : bullets) reserve(fmt::format("ShotEnemy{:02}", bullet), kShots, nullptr);
+    if (panelNorm) reserve("UIHPGaugeMob", kGauges, panelNorm->GetNode());
+    reserve("EffMobDie", kDeaths, nullptr);
+    reserve("EffBossDie", kBosses, nullptr);
+    for (engine::Node* n : made) n->SetActive(false);
 }
 
 // ---- states ----
@@ -202,19 +233,28 @@ engine::Routine GamePlay::WaveStartRoutine(float seconds) {
 
 void GamePlay::OnFrame() {
     if (!GameDefine::Define::isAppReady || GameDefine::Define::isPause) return;
+    auto trace = [](const char* step) {
+        if (frameTrace) frameTrace(step);
+    };
+    trace("camera");
     UpdateCameraFollow();
+    trace("clamp");
     ClampPlayerToArea();
+    trace("soul");
     TakePendingSoul();
     const float dt = GetWorld().GetTime().smoothDeltaTime;
     if (battleState != GameState::Battle || !(m_timeRemainBattle > 0)) return;
+    trace("spawn");
     UpdateSpawnTimer(dt);
     if (!enemies.empty()) {
+        trace("timer");
         const float t = m_timeRemainBattle;
         if (!isStageEnded) m_timeRemainBattle -= dt;
         if (!isStageEnded && static_cast<int>(t) == 5 && m_timeRemainBattle < 5)
             BattleLink::Get().EnableWarningTimeoutWindow(6);
         if (m_timeRemainBattle <= 0) ShowGameResult(false, 1.5f);
     }
+    trace("appear");
     AppearOnePending(dt);
 }
 

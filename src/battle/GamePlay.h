@@ -14,6 +14,7 @@
 //   6. appear   at most one queued enemy whose marker has shown for 1 s enters the field
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -96,6 +97,8 @@ class GamePlay : public GameBasic {
     std::vector<std::pair<int, int>> totalArtifact;
 
     BattleLog battleLog;
+    // Called with each step's name as the frame runs it (tests hold the order with it).
+    static inline std::function<void(const char*)> frameTrace;
 
     GamePlay();
     GamePlay(const GamePlay& o);
@@ -201,6 +204,8 @@ class GamePlay : public GameBasic {
     void AddBattleWeapon(GBlock* block);
     void ApplyImmediateEffect(int abilityId, int level);
     engine::Routine LevelUpEffects();
+    // Makes the stage's pooled objects up front, so the fight itself takes them warm.
+    void ReservePools();
 
     ProtectedInt m_wave{1};
     ProtectedInt m_countLiveMob{0};

@@ -25,6 +25,7 @@ class BattleFixture : public MainRoadFixture {
     }
     void TearDown() override {
         BattleLink::Install(nullptr);
+        GamePlay::frameTrace = nullptr;
         MainRoadFixture::TearDown();
         ResetBattleTables();
     }

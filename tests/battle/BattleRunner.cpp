@@ -73,9 +73,11 @@ BattleRunResult RunBattle(engine::World& world, const BattleRunConfig& config) {
     // Counters that run across the whole process start as in a fresh one, so a replay compares alike.
     GBlock::s_nextIdnr = 7000;
     GameBasic::_genIdnr = 1000;
+    // A previous battle ends paused on its result screen.
+    GameDefine::Define::isPause = false;
+    GameDefine::Define::isAppReady = false;
     engine::Random::Gameplay().Seed(config.gameplaySeed);
     engine::Random::Cosmetic().Seed(config.cosmeticSeed);
-    GameDefine::Define::enablePowerSaving = config.effects ? 0 : 1;
     PlayerValues::selectedStage.SetAt(0, config.stageId);
     PlayerValues::selectedStage.SetAt(1, config.stageId);
 
@@ -102,6 +104,8 @@ BattleRunResult RunBattle(engine::World& world, const BattleRunConfig& config) {
         if (frame == 0) {
             engine::Random::Gameplay().Seed(config.gameplaySeed);
             engine::Random::Cosmetic().Seed(config.cosmeticSeed);
+            // Set after the start, which reads the option from the stored settings.
+            GameDefine::Define::enablePowerSaving = config.effects ? 0 : 1;
         }
         ++result.frames;
         if (play->battleState == GameState::Result && !result.ended) {
@@ -117,6 +121,7 @@ BattleRunResult RunBattle(engine::World& world, const BattleRunConfig& config) {
         result.hash = play->battleLog.Hash();
     }
     BattleLink::Install(nullptr);
+    GameDefine::Define::enablePowerSaving = 0;
     return result;
 }
 

@@ -53,3 +53,22 @@ TEST_F(BattleScene, LayerMatrixLetsOnlyTheFightingPairsMeet) {
 
 }  // namespace
 }  // namespace tz::test
+
+namespace tz::test {
+namespace {
+
+TEST_F(BattleScene, ControllerFrameRunsItsStepsInTheWrittenOrder) {
+    std::vector<std::string> steps;
+    GamePlay::frameTrace = [&](const char* step) { steps.emplace_back(step); };
+    GamePlay* play = EnterQuietBattle();
+    ASSERT_NE(play, nullptr);
+    play->isStageEnded = false;
+    SpawnEnemy(3000, {3, 3, 0});
+    steps.clear();
+    H().Step();
+    GamePlay::frameTrace = nullptr;
+    EXPECT_EQ(steps, (std::vector<std::string>{"camera", "clamp", "soul", "spawn", "timer", "appear"}));
+}
+
+}  // namespace
+}  // namespace tz::test

@@ -96,5 +96,16 @@ TEST_F(BattleWaves, LaterWavesQueueTheirEvenAndOddTickCounts) {
     }
 }
 
+TEST_F(BattleWaves, AWaveWithNothingToKillEndsAtOnceInsteadOfHanging) {
+    ShortStage(2, 0);
+    BattleRunConfig c;
+    c.maxFrames = 60 * 20;
+    const BattleRunResult r = Run(c);
+    ASSERT_TRUE(r.ended);
+    EXPECT_TRUE(r.success) << "both empty waves count as cleared";
+    EXPECT_EQ(FramesOf(r.log, BattleEvent::WaveStart).size(), 2u);
+    EXPECT_TRUE(FramesOf(r.log, BattleEvent::Spawn).empty());
+}
+
 }  // namespace
 }  // namespace tz::test

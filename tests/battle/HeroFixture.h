@@ -5,6 +5,8 @@
 // game's layer matrix.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -93,6 +95,23 @@ class HeroFixture : public RulesFixture {
         node->SetPosition(at);
         play->enemies.push_back(enemy);
         return enemy;
+    }
+
+    // A hero-side template "Prefabs/00 Gen/{name}" of component T (a shot or an area) with a circle
+    // trigger of `radius`; `tune` sets the component's template values.
+    template <class T>
+    void RegisterTestTemplate(const std::string& name, float radius, std::function<void(T&)> tune = {}) {
+        World().GetResources().RegisterPrefab("Prefabs/00 Gen/" + name, [=](engine::World&) {
+            auto root = std::make_unique<engine::Node>(name);
+            root->SetLayerByName("PlayerBullet");
+            auto* component = root->AddComponent<T>();
+            auto* c = root->AddComponent<engine::CircleCollider>();
+            c->SetRadius(radius);
+            c->SetTrigger(true);
+            component->m_collider = c;
+            if (tune) tune(*component);
+            return root;
+        });
     }
 
     size_t Count(BattleEvent kind) const { return play->battleLog.Count(kind); }

@@ -15,27 +15,10 @@ class ProjectileTest : public HeroFixture {
   protected:
     void SetUp() override {
         HeroFixture::SetUp();
-        World().GetResources().RegisterPrefab("Prefabs/00 Gen/TestShot", [](engine::World&) {
-            auto root = std::make_unique<engine::Node>("TestShot");
-            root->SetLayerByName("PlayerBullet");
-            auto* shot = root->AddComponent<GProjectile>();
-            auto* c = root->AddComponent<engine::CircleCollider>();
-            c->SetRadius(0.1f);
-            c->SetTrigger(true);
-            shot->m_collider = c;
-            return root;
-        });
-        World().GetResources().RegisterPrefab("Prefabs/00 Gen/TestBoom", [](engine::World&) {
-            auto root = std::make_unique<engine::Node>("TestBoom");
-            root->SetLayerByName("PlayerBullet");
-            auto* area = root->AddComponent<GDamageArea>();
-            area->m_damageDelay = 0;
-            area->m_lifetime = 5;
-            auto* c = root->AddComponent<engine::CircleCollider>();
-            c->SetRadius(0.5f);
-            c->SetTrigger(true);
-            area->m_collider = c;
-            return root;
+        RegisterTestTemplate<GProjectile>("TestShot", 0.1f);
+        RegisterTestTemplate<GDamageArea>("TestBoom", 0.5f, [](GDamageArea& area) {
+            area.m_damageDelay = 0;
+            area.m_lifetime = 5;
         });
         StartFight();
         hero->GetNode()->SetPosition({0, -4, 0});
