@@ -16,6 +16,7 @@
 #include "battle/GProjectileKinds.h"
 #include "battle/GamePlay.h"
 #include "battle/HeroResources.h"
+#include "battle/SampleScene.h"
 #include "core/tables/EnemyTable.h"
 #include "core/tables/StageTable.h"
 #include "platform/engine/Animator.h"
@@ -420,6 +421,7 @@ void RegisterBattleScene(engine::World& world) {
         return BuildGauge("UIHPGaugeHero", {120, 14});
     };
     world.RegisterScene("GamePlay", &BuildBattleScene);
+    RegisterSampleScene(world);
     std::vector<std::string> list = world.BuildList();
     std::erase(list, std::string("GamePlay"));
     auto lobby = std::find(list.begin(), list.end(), std::string("GameLobby"));
