@@ -41,7 +41,8 @@ engine::Routine GChainLightning::Chain(const ChainTargets& targets) {
 
 engine::Routine GChainLightning::DrawLine(engine::Vec3 from, engine::Vec3 to) {
     const int segments = SegmentCount(engine::Vec3::Distance(from, to));
-    engine::Node* line = lightningEffectTemplate ? GetWorld().Clone(*lightningEffectTemplate, GetNode()) : nullptr;
+    engine::Node* line =
+        lightningEffectTemplate ? GetWorld().Clone(*lightningEffectTemplate, GetNode()) : nullptr;
     widgets::LineRenderer* renderer = line ? line->GetComponent<widgets::LineRenderer>() : nullptr;
     if (line) line->SetActive(true);
     if (renderer) renderer->SetPositionCount(segments);

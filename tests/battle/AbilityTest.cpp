@@ -20,7 +20,9 @@ class AbilityTest : public HeroFixture {
         PlayerValues::killHealRate = 1;
         StartFight({2100});
     }
-    static StatTableRow& Row(int id) { return const_cast<StatTableRow&>(AbilityTable::GetInstance().GetRow(id)); }
+    static StatTableRow& Row(int id) {
+        return const_cast<StatTableRow&>(AbilityTable::GetInstance().GetRow(id));
+    }
 };
 
 TEST_F(AbilityTest, EachImmediateEffectRunsAfterItsLevelRises) {

@@ -50,8 +50,10 @@ TEST_F(SignatureSkillTest, ThreeGreatSwordsCircleAtThirdsWithTheirTipsOutward) {
         EXPECT_NEAR(p.x, std::cos(a) * 1.5f, 1e-4f);
         EXPECT_NEAR(p.y, std::sin(a) * 1.5f + cy, 1e-4f);
         // The tip points straight away from the hero's centre.
-        const engine::Vec3 out = GProjectile::Normalize(blade->GetNode()->Position() - engine::Vec3{0, cy, 0});
-        const engine::Vec3 tip = GProjectile::Normalize(blade->m_headPosition->Position() - blade->GetNode()->Position());
+        const engine::Vec3 out =
+            GProjectile::Normalize(blade->GetNode()->Position() - engine::Vec3{0, cy, 0});
+        const engine::Vec3 tip =
+            GProjectile::Normalize(blade->m_headPosition->Position() - blade->GetNode()->Position());
         EXPECT_NEAR(tip.x, out.x, 1e-3f);
         EXPECT_NEAR(tip.y, out.y, 1e-3f);
     }
@@ -204,10 +206,10 @@ TEST_F(SignatureSkillTest, AStrongShurikenThrowsFiveStarsAroundItsAim) {
     std::vector<int> angles;
     for (GProjectile* s : stars) {
         const engine::Vec3 d = s->direction();
-        angles.push_back((static_cast<int>(std::lround(std::atan2(d.y, d.x) * 180 / 3.14159265)) + 360) % 360);
-        EXPECT_EQ(s->GetNode()->LocalScale().x, s->damage() > BalanceFormulas::weaponKindAverageDamage.GetAt(11)
-                                                    ? 1.3f
-                                                    : 1.0f);
+        angles.push_back((static_cast<int>(std::lround(std::atan2(d.y, d.x) * 180 / 3.14159265)) + 360) %
+                         360);
+        EXPECT_EQ(s->GetNode()->LocalScale().x,
+                  s->damage() > BalanceFormulas::weaponKindAverageDamage.GetAt(11) ? 1.3f : 1.0f);
     }
     std::sort(angles.begin(), angles.end());
     const std::vector<int> want = {30, 60, 90, 120, 150};
