@@ -8,6 +8,7 @@
 #include "battle/GBlock.h"
 #include "battle/GDamageArea.h"
 #include "battle/GProjectile.h"
+#include "battle/GProjectileBoomerang.h"
 #include "battle/GWeaponAbilityCollider.h"
 #include "battle/HeroFixture.h"
 #include "core/tables/BalanceFormulas.h"
@@ -36,6 +37,53 @@ class SignatureSkillTest : public HeroFixture {
         return nullptr;
     }
 };
+
+TEST_F(SignatureSkillTest, EveryAbilityAWeaponRowNamesHasItsTemplateOfTheRightKind) {
+    int checked = 0;
+    for (const auto& [id, info] : WeaponCatalog::Instance().GetWeapons()) {
+        if (info.ability <= 0) continue;
+        SCOPED_TRACE(info.ability);
+        engine::Node* n = World().Instantiate("Prefabs/04 Ability/" + std::to_string(info.ability));
+        ASSERT_NE(n, nullptr);
+        const int family = (info.ability - 5300) / 10;  // 0 dagger, 1 staff, ... 10 shuriken
+        switch (family) {
+            case 0:
+            case 3:
+                EXPECT_NE(n->GetComponent<GWeaponAbilityCollider>(), nullptr);
+                break;
+            case 1:
+            case 5:
+                EXPECT_NE(n->GetComponent<GDamageArea>(), nullptr);
+                break;
+            case 2:
+            case 6: {
+                auto* area = n->GetComponent<GDamageArea>();
+                ASSERT_NE(area, nullptr);
+                EXPECT_FALSE(area->m_autoActivateCollider) << "the skill ticks it";
+                EXPECT_FALSE(area->m_doubleHitDisable);
+                EXPECT_GT(area->m_lifetime, family == 2 ? 6.0f : 5.2f) << "outlasts its rain or fog";
+                break;
+            }
+            case 7:
+                EXPECT_NE(n->GetComponent<GProjectileBoomerang>(), nullptr);
+                break;
+            default:
+                EXPECT_NE(n->GetComponent<GProjectile>(), nullptr);
+        }
+        if (n->GetComponent<GDamageArea>()) {
+            EXPECT_NE(n->LayerName().find("Player"), std::string::npos) << "hero areas look for enemies";
+        }
+        n->Destroy();
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
+    for (const char* name : {"Prefabs/00 Gen/EffFireRoadOfTornado", "Prefabs/00 Gen/EffExploAbility01"}) {
+        engine::Node* n = World().Instantiate(name);
+        ASSERT_NE(n, nullptr) << name;
+        EXPECT_NE(n->GetComponent<GDamageArea>(), nullptr) << name;
+        n->Destroy();
+    }
+}
 
 TEST_F(SignatureSkillTest, ThreeGreatSwordsCircleAtThirdsWithTheirTipsOutward) {
     StartFight({2330, 2330, 2330});
