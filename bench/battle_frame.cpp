@@ -31,7 +31,7 @@
 #include "platform/engine/World.h"
 
 namespace {
-double g_frameNs = 0, g_bareNs = 0;
+double g_frameNs = 0, g_bareNs = 0, g_abilitiesNs = 0;
 }  // namespace
 
 namespace {
@@ -45,7 +45,7 @@ struct BattleField {
     GamePlay* play = nullptr;
     std::vector<GProjectile*> shots;
 
-    bool Set() {
+    bool Set(bool abilities = false) {
         engine::SetLogLevel(engine::LogLevel::Error);
         if (!tz::test::PrepareBattleWorld(world, TZ_TEST_RESOURCE_ROOT, TZ_CONFIG_FILE)) return false;
         world.LoadSceneNow("GamePlay");
@@ -55,6 +55,11 @@ struct BattleField {
         play->SetBattleWeapons({});
         play->SetGameState(GameState::Battle);
         play->isStageEnded = true;  // no spawning and no clock: the field below stays as it is
+        if (abilities) {
+            // One ability weapon of each kind on the hero: blades, strikes, rains, fogs and skill shots.
+            const std::vector<int> ids = {2300, 2310, 2320, 2330, 2340, 2350, 2360, 2370, 2380, 2390, 2400};
+            GPlayer::instance->InitializePlayer(ids, std::vector<int>(ids.size(), 0), 1);
+        }
         world.StepFrames(120, kDt);
         for (int i = 0; i < kEnemies; ++i) {
             const float a = static_cast<float>(i) * 0.0628f * 4;
@@ -92,15 +97,17 @@ struct BattleField {
     }
 };
 
-void RunField(benchmark::State& state, bool numbers) {
+void RunField(benchmark::State& state, bool numbers, bool abilities = false) {
     BattleField field;
-    if (!field.Set()) {
+    if (!field.Set(abilities)) {
         state.SkipWithError("the battle scene did not come up (build tz_resources)");
         return;
     }
     // After the scene's start, which reads the option from the stored settings.
     GameDefine::Define::enablePowerSaving = numbers ? 0 : 1;
-    for (int i = 0; i < 300; ++i) field.Frame();  // warm: pools, scratch and logs at working size
+    // Warm: pools, scratch and logs at working size; with abilities every kind has cycled once (the longest
+    // cooldown and keep time are 12 s and 6 s).
+    for (int i = 0, warm = abilities ? 60 * 20 : 300; i < warm; ++i) field.Frame();
     const uint64_t allocs = g_allocs.load();
     for (auto _ : state) field.Frame();
     state.counters["allocs/frame"] =
@@ -114,6 +121,9 @@ void BM_BattleFrame(benchmark::State& state) {
 }
 void BM_BattleFrameWithNumbers(benchmark::State& state) {
     RunField(state, true);
+}
+void BM_BattleFrameWithAbilities(benchmark::State& state) {
+    RunField(state, false, true);
 }
 
 struct Bare {
@@ -174,6 +184,7 @@ void BM_BareTrees(benchmark::State& state) {
 
 BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BattleFrameWithNumbers)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleFrameWithAbilities)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareTrees)->Unit(benchmark::kMicrosecond);
 
 // The ratio of the two, printed after the runs.
@@ -183,6 +194,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
             if (r.benchmark_name() == "BM_BattleFrame") g_frameNs = r.GetAdjustedRealTime();
+            if (r.benchmark_name() == "BM_BattleFrameWithAbilities") g_abilitiesNs = r.GetAdjustedRealTime();
             if (r.benchmark_name().find("BM_BareTrees") == 0) g_bareNs = r.GetAdjustedRealTime();
         }
     }
@@ -190,6 +202,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
         ConsoleReporter::Finalize();
         if (g_frameNs > 0 && g_bareNs > 0)
             std::printf("battle frame / bare trees: %.2f (goal: at most 1.5)\n", g_frameNs / g_bareNs);
+        if (g_abilitiesNs > 0 && g_bareNs > 0)
+            std::printf("battle frame with abilities / bare trees: %.2f\n", g_abilitiesNs / g_bareNs);
     }
 };
 
