@@ -211,18 +211,22 @@ void GEnemy::FacePlayer() {
     GetNode()->SetLocalEuler(e);
 }
 
-void GEnemy::UpdateIdle(float dt) {
+bool GEnemy::AdvanceIdleClock(float dt, bool& secondTurned) {
     const int before = static_cast<int>(stateTime);
     stateTime += dt;
-    if (stateTime >= m_attackCooldown + 3) {
-        SetState(ActorState::Move);
-        stateTime = 0;
-        return;
-    }
+    secondTurned = static_cast<int>(stateTime) != before;
+    if (stateTime < m_attackCooldown + 3) return false;
+    SetState(ActorState::Move);
+    stateTime = 0;
+    return true;
+}
+
+void GEnemy::UpdateIdle(float dt) {
+    bool secondTurned = false;
+    if (AdvanceIdleClock(dt, secondTurned)) return;
     GClient* hero = GamePlay::Hero();
     if (!HeroAlive(hero) || BattleOver(GamePlay::get())) return;
-    if (engine::Vec3::Distance(worldPosition(), hero->worldPosition()) > attackRange &&
-        static_cast<int>(stateTime) != before)
+    if (engine::Vec3::Distance(worldPosition(), hero->worldPosition()) > attackRange && secondTurned)
         SetState(ActorState::Move);
 }
 

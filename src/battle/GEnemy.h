@@ -101,6 +101,9 @@ class GEnemy : public GClient {
     engine::Routine KnockbackRoutine(engine::Vec3 velocity, float duration);
     // A death seen last frame is reported now (true: nothing more this frame).
     bool ReportDeathIfDue(GamePlay* gp);
+    // The idle clock: true when it ran out and the enemy moves again; `secondTurned` when its whole
+    // seconds changed this frame.
+    bool AdvanceIdleClock(float dt, bool& secondTurned);
     // The health gauge follows the head.
     void FollowGauge(GamePlay* gp);
     // The scaled game clock the attack cooldown counts on.

@@ -210,19 +210,14 @@ void GEnemyLaser::ResetLaser() {
 
 void GEnemyLaser::UpdateIdle(float dt) {
     if (laserState != LaserState::None) return;
-    const int before = static_cast<int>(stateTime);
-    stateTime += dt;
-    if (stateTime >= m_attackCooldown + 3) {
-        SetState(ActorState::Move);
-        stateTime = 0;
-        return;
-    }
+    bool secondTurned = false;
+    if (AdvanceIdleClock(dt, secondTurned)) return;
     GClient* hero = GamePlay::Hero();
     GamePlay* gp = GamePlay::get();
     if (!HeroAlive(hero) || (gp && gp->battleState > GameState::Battle)) return;
     if (engine::Vec3::Distance(worldPosition(), hero->worldPosition()) <= attackRange) {
         if (CooldownPassed()) BeginAiming();
-    } else if (static_cast<int>(stateTime) != before) {
+    } else if (secondTurned) {
         SetState(ActorState::Move);
     }
 }
