@@ -22,7 +22,13 @@ class SignatureSkillTest : public HeroFixture {
     void SetUp() override {
         HeroFixture::SetUp();
         PlayerValues::ClearAbilityValues();
+        BalanceFormulas::weaponKindAverageDamage.SetAt(kShuriken, 7);
     }
+    void TearDown() override {
+        BalanceFormulas::weaponKindAverageDamage.SetAt(kShuriken, 0);
+        HeroFixture::TearDown();
+    }
+    static constexpr int kShuriken = static_cast<int>(WeaponType::Shuriken);
     // Active objects the controller holds under `key` (the pool's name of a template).
     template <class T>
     std::vector<T*> Active(const std::string& key) {
@@ -212,7 +218,6 @@ TEST_F(SignatureSkillTest, AbilityShotsTakeTheKindsAverageTimesTheMultiplier) {
         int damage;
     };
     const Case cases[] = {{1, 7}, {2, 14}, {1.5, 11}, {0.5, 7}};
-    BalanceFormulas::weaponKindAverageDamage.SetAt(static_cast<int>(WeaponType::Shuriken), 7);
     for (const Case& k : cases) {
         SCOPED_TRACE(k.multiplier);
         GProjectile* p = hero->FireAbilityProjectile(BlockOf(2400), {0, 0, 0}, {1, 0, 0}, k.multiplier);
@@ -256,8 +261,7 @@ TEST_F(SignatureSkillTest, AStrongShurikenThrowsFiveStarsAroundItsAim) {
         const engine::Vec3 d = s->direction();
         angles.push_back((static_cast<int>(std::lround(std::atan2(d.y, d.x) * 180 / 3.14159265)) + 360) %
                          360);
-        EXPECT_EQ(s->GetNode()->LocalScale().x,
-                  s->damage() > BalanceFormulas::weaponKindAverageDamage.GetAt(11) ? 1.3f : 1.0f);
+        EXPECT_EQ(s->GetNode()->LocalScale().x, s->damage() > 7 ? 1.3f : 1.0f);
     }
     std::sort(angles.begin(), angles.end());
     const std::vector<int> want = {30, 60, 90, 120, 150};
