@@ -4,7 +4,9 @@
 // It carries the weapon blocks taken into battle, moves by the touch pad (or a direct touch when no pad
 // is active), regenerates, takes damage through a 0.5 s real-time window with dodge and reductions, is hit
 // by touching melee enemies on entry and every second, can be shielded and revived, and its death
-// animation ends the battle as a defeat.
+// animation ends the battle as a defeat. Each weapon kind it carries with a signature ability cycles on
+// its cool and keep times: daggers and great swords circle the hero as blades, the other kinds run their
+// skill routine (strikes, arrow rain, fog, axes, boomerangs, whips, swords, shurikens).
 //
 // Frame order (OnFrame), written once here:
 //   1. gate      nothing while paused or the app is not ready; dt = the smoothed frame time
