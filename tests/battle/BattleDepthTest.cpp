@@ -32,14 +32,14 @@ const KindTimeline kKinds[] = {
     {WeaponType::Sword, 5391},      {WeaponType::Shuriken, 5401},
 };
 
-// Stage 33 (lasers among its enemies) cut to two waves of 30.
+// Stage 33 (lasers among its enemies) cut to two waves of 12.
 StageRow& LaserStage() {
     StageRow& row = StageTable::GetInstance().GetStageRow(33);
     row.wave = 2;
     row.mobCnt = ProtectedIntArray(2);
     row.rateHp = ProtectedIntArray(2);
     row.rateSpd = ProtectedIntArray(2);
-    for (int w = 0; w < 2; ++w) row.mobCnt.SetAt(w, 30);
+    for (int w = 0; w < 2; ++w) row.mobCnt.SetAt(w, 12);
     return row;
 }
 
@@ -101,6 +101,7 @@ TEST_F(BattleDepth, EveryKindKeepsItsSignatureCycleAgainstLaserEnemiesAndTheFigh
     Observed seen;
     const BattleRunResult r = Run(DepthFight(21, &seen));
     ASSERT_TRUE(r.ended) << "the stage reaches its result";
+    EXPECT_TRUE(r.success) << "eleven ability weapons clear two short waves";
 
     // The timelines, one row per kind: every cooldown and active phase seen has the table's length.
     const float frame = 1 / 60.0f;
