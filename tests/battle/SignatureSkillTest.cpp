@@ -268,5 +268,49 @@ TEST_F(SignatureSkillTest, AStrongShurikenThrowsFiveStarsAroundItsAim) {
     EXPECT_EQ(angles, want);
 }
 
+TEST_F(SignatureSkillTest, WhipLashesGoBothWaysAndOnlyTheFireWhipLeavesRoads) {
+    struct Case {
+        int weaponId;
+        bool roads;
+    };
+    const Case cases[] = {{2380, false}, {2780, true}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.weaponId);
+        hero->abilityIdByKind.clear();  // the first whip of a battle decides the kind's object
+        StartFight({k.weaponId});
+        MakeEnemy({0, 3, 0});
+        hero->abilityActive[WeaponType::Whip] = true;
+        hero->SetAbilityVisibility(WeaponType::Whip, true);
+        const int ability = k.roads ? 5382 : 5380;
+        const auto lashes = Active<GProjectile>("04Ability_" + std::to_string(ability));
+        ASSERT_EQ(lashes.size(), 2u);
+        const engine::Vec3 sum = lashes[0]->direction() + lashes[1]->direction();
+        EXPECT_NEAR(sum.Length(), 0, 1e-5f) << "two opposite lashes";
+        const bool horizontal = std::abs(lashes[0]->direction().x) > 0.5f;
+        for (GProjectile* l : lashes) {
+            EXPECT_EQ(l->m_idnr, horizontal ? 1000 : 2000);
+            EXPECT_EQ(static_cast<bool>(l->callbackOfRepeatLifeTime), k.roads);
+            l->DestroyProjectile();
+        }
+        play->enemies.clear();
+    }
+}
+
+TEST_F(SignatureSkillTest, FogSlowsTheEnemiesItHurtsOnlyWithTheLateScythes) {
+    struct Case {
+        int weaponId;
+        bool slows;
+    };
+    const Case cases[] = {{2360, false}, {2760, true}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.weaponId);
+        StartFight({k.weaponId});
+        GEnemy* enemy = MakeEnemy({0, 3, 0});
+        hero->OnFogDamage(*enemy);
+        EXPECT_EQ(enemy->isSlowed, k.slows);
+        hero->OnFogDamage(*hero);  // the hero is no enemy: nothing
+    }
+}
+
 }  // namespace
 }  // namespace tz::test
