@@ -24,7 +24,9 @@ struct BattleField {
     GamePlay* play = nullptr;
     std::vector<GProjectile*> shots;
 
-    bool Set() {
+    // With `abilities`, one ability weapon of each kind is on the hero: blades, strikes, rains, fogs and
+    // skill shots.
+    bool Set(bool abilities = false) {
         engine::SetLogLevel(engine::LogLevel::Error);
         if (!tz::test::PrepareBattleWorld(world, TZ_TEST_RESOURCE_ROOT, TZ_CONFIG_FILE)) return false;
         world.LoadSceneNow("GamePlay");
@@ -34,6 +36,10 @@ struct BattleField {
         play->SetBattleWeapons({});
         play->SetGameState(GameState::Battle);
         play->isStageEnded = true;  // no spawning and no clock: the field below stays as it is
+        if (abilities) {
+            const std::vector<int> ids = {2300, 2310, 2320, 2330, 2340, 2350, 2360, 2370, 2380, 2390, 2400};
+            GPlayer::instance->InitializePlayer(ids, std::vector<int>(ids.size(), 0), 1);
+        }
         world.StepFrames(120, kDt);
         for (int i = 0; i < kEnemies; ++i) {
             const float a = static_cast<float>(i) * 0.0628f * 4;

@@ -31,20 +31,22 @@
 #include "platform/engine/World.h"
 
 namespace {
-double g_frameNs = 0, g_bareNs = 0;
+double g_frameNs = 0, g_bareNs = 0, g_abilitiesNs = 0;
 }  // namespace
 
 namespace {
 
-void RunField(benchmark::State& state, bool numbers) {
+void RunField(benchmark::State& state, bool numbers, bool abilities = false) {
     BattleField field;
-    if (!field.Set()) {
+    if (!field.Set(abilities)) {
         state.SkipWithError("the battle scene did not come up (build tz_resources)");
         return;
     }
     // After the scene's start, which reads the option from the stored settings.
     GameDefine::Define::enablePowerSaving = numbers ? 0 : 1;
-    for (int i = 0; i < 300; ++i) field.Frame();  // warm: pools, scratch and logs at working size
+    // Warm: pools, scratch and logs at working size; with abilities every kind has cycled once (the longest
+    // cooldown and keep time are 12 s and 6 s).
+    for (int i = 0, warm = abilities ? 60 * 20 : 300; i < warm; ++i) field.Frame();
     const uint64_t allocs = g_allocs.load();
     for (auto _ : state) field.Frame();
     state.counters["allocs/frame"] =
@@ -58,6 +60,9 @@ void BM_BattleFrame(benchmark::State& state) {
 }
 void BM_BattleFrameWithNumbers(benchmark::State& state) {
     RunField(state, true);
+}
+void BM_BattleFrameWithAbilities(benchmark::State& state) {
+    RunField(state, false, true);
 }
 
 struct Bare {
@@ -118,6 +123,7 @@ void BM_BareTrees(benchmark::State& state) {
 
 BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BattleFrameWithNumbers)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleFrameWithAbilities)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareTrees)->Unit(benchmark::kMicrosecond);
 
 // The ratio of the two, printed after the runs.
@@ -127,6 +133,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
             if (r.benchmark_name() == "BM_BattleFrame") g_frameNs = r.GetAdjustedRealTime();
+            if (r.benchmark_name() == "BM_BattleFrameWithAbilities") g_abilitiesNs = r.GetAdjustedRealTime();
             if (r.benchmark_name().find("BM_BareTrees") == 0) g_bareNs = r.GetAdjustedRealTime();
         }
     }
@@ -134,6 +141,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
         ConsoleReporter::Finalize();
         if (g_frameNs > 0 && g_bareNs > 0)
             std::printf("battle frame / bare trees: %.2f (goal: at most 1.5)\n", g_frameNs / g_bareNs);
+        if (g_abilitiesNs > 0 && g_bareNs > 0)
+            std::printf("battle frame with abilities / bare trees: %.2f\n", g_abilitiesNs / g_bareNs);
     }
 };
 

@@ -12,10 +12,13 @@
 
 #include "battle/BattleRelays.h"
 #include "battle/GEnemy.h"
+#include "battle/GEnemyLaser.h"
 #include "battle/GItemDrop.h"
 #include "battle/GProjectile.h"
+#include "battle/GProjectileKinds.h"
 #include "battle/GamePlay.h"
 #include "battle/HeroResources.h"
+#include "battle/SampleScene.h"
 #include "core/tables/EnemyTable.h"
 #include "core/tables/StageTable.h"
 #include "platform/engine/Animator.h"
@@ -47,10 +50,15 @@ struct EnemyLook {
     float radius = 0.3f;
     float attackClip = 0.8f;
     float hitTime = 0.4f;
+    // Laser kinds aim, hold, then fire along the held line.
+    bool laser = false;
+    float trackingDuration = 1, waitingDuration = 2;
 };
 struct ShotLook {
     int bullet = 0;
     float speed = 5, lifetime = 3, radius = 0.15f;
+    // Above 0: the shot grows to this scale at `growthSpeed` a second.
+    float maxScale = 0, growthSpeed = 0.5f;
 };
 struct EffectLook {
     std::string name;
@@ -91,10 +99,30 @@ BattleLooks ReadLooks(engine::World& world) {
             f >> e.kind >> e.indexOfAnim >> e.doubleFireProb >> e.cooldown >> e.doubleInterval >> e.radius >>
                 e.attackClip >> e.hitTime;
             if (f) looks.enemies.push_back(e);
+        } else if (kind == "laser") {
+            int id = 0;
+            float tracking = 1, waiting = 2;
+            f >> id >> tracking >> waiting;
+            if (f)
+                for (EnemyLook& e : looks.enemies)
+                    if (e.kind == id) {
+                        e.laser = true;
+                        e.trackingDuration = tracking;
+                        e.waitingDuration = waiting;
+                    }
         } else if (kind == "shot") {
             ShotLook s;
             f >> s.bullet >> s.speed >> s.lifetime >> s.radius;
-            if (f) looks.shots.push_back(s);
+            if (f) {
+                // The growth columns are optional.
+                float maxScale = 0, growthSpeed = 0;
+                if (f >> maxScale >> growthSpeed) {
+                    s.maxScale = maxScale;
+                    s.growthSpeed = growthSpeed;
+                }
+                f.clear();
+                looks.shots.push_back(s);
+            }
         } else if (kind == "effect") {
             EffectLook e;
             f >> e.name >> e.lifetime;
@@ -162,7 +190,15 @@ std::unique_ptr<engine::Node> BuildEnemy(const EnemyLook& look) {
     auto root = std::make_unique<engine::Node>(fmt::format("m{}", look.kind));
     root->SetLayerByName("Enemy");
     root->SetTag("Enemy");
-    auto* enemy = root->AddComponent<GEnemy>();
+    GEnemy* enemy = nullptr;
+    if (look.laser) {
+        auto* laser = root->AddComponent<GEnemyLaser>();
+        laser->m_trackingDuration = look.trackingDuration;
+        laser->m_waitingDuration = look.waitingDuration;
+        enemy = laser;
+    } else {
+        enemy = root->AddComponent<GEnemy>();
+    }
     enemy->m_kind = look.kind;
     enemy->m_cltType = look.kind >= GamePlay::kBossKind ? ObjectKind::Boss : ObjectKind::Mob;
     enemy->m_indexOfAnim = look.indexOfAnim;
@@ -197,7 +233,15 @@ std::unique_ptr<engine::Node> BuildEnemy(const EnemyLook& look) {
 std::unique_ptr<engine::Node> BuildEnemyShot(const ShotLook& look) {
     auto root = std::make_unique<engine::Node>(fmt::format("ShotEnemy{:02}", look.bullet));
     root->SetLayerByName("EnemyBullet");
-    auto* shot = root->AddComponent<GProjectile>();
+    GProjectile* shot = nullptr;
+    if (look.maxScale > 0) {
+        auto* growing = root->AddComponent<GProjectileGrowing>();
+        growing->m_maxScale = look.maxScale;
+        growing->m_scaleGrowthSpeed = look.growthSpeed;
+        shot = growing;
+    } else {
+        shot = root->AddComponent<GProjectile>();
+    }
     shot->m_cltType = ObjectKind::Projectile;
     shot->m_speed = look.speed;
     shot->m_lifetime = look.lifetime;
@@ -380,6 +424,7 @@ void RegisterBattleScene(engine::World& world) {
         return BuildGauge("UIHPGaugeHero", {120, 14});
     };
     world.RegisterScene("GamePlay", &BuildBattleScene);
+    RegisterSampleScene(world);
     std::vector<std::string> list = world.BuildList();
     std::erase(list, std::string("GamePlay"));
     auto lobby = std::find(list.begin(), list.end(), std::string("GameLobby"));

@@ -7,6 +7,7 @@
 
 #include "battle/BattleRelays.h"
 #include "battle/GProjectile.h"
+#include "battle/GProjectileKinds.h"
 #include "battle/GamePlay.h"
 #include "core/define/GameDefine.h"
 #include "core/player/PlayerValues.h"
@@ -121,19 +122,11 @@ void GEnemy::OnFrame() {
     const float dt = GetWorld().GetTime().smoothDeltaTime;
     TickFlash(dt);
     GamePlay* gp = GamePlay::get();
-    if (lifeState < 0) {
-        lifeState = 0;
-        if (gp) gp->KilledEnemy(this);
-        return;
-    }
+    if (ReportDeathIfDue(gp)) return;
     const bool in = !gp || gp->IsObjectInGameArea(this);
     if (in && !isInArea) Engage();
     isInArea = in;
-    if (hpGauge && gp) {
-        const engine::Vec3 at = headPosition() + engine::Vec3{0, 0.1f, 0};
-        engine::Node* g = hpGauge->GetNode();
-        g->SetLocalPosition(gp->Convert2DPositionToUIPosition(at, g->Parent(), gp->m_camera[1]));
-    }
+    FollowGauge(gp);
     if (isKnockedBack) return;
     UpdateStatusTimers(dt);
     if (isStunned) return;
@@ -151,6 +144,20 @@ void GEnemy::OnFrame() {
         default:
             break;
     }
+}
+
+bool GEnemy::ReportDeathIfDue(GamePlay* gp) {
+    if (lifeState >= 0) return false;
+    lifeState = 0;
+    if (gp) gp->KilledEnemy(this);
+    return true;
+}
+
+void GEnemy::FollowGauge(GamePlay* gp) {
+    if (!hpGauge || !gp) return;
+    const engine::Vec3 at = headPosition() + engine::Vec3{0, 0.1f, 0};
+    engine::Node* g = hpGauge->GetNode();
+    g->SetLocalPosition(gp->Convert2DPositionToUIPosition(at, g->Parent(), gp->m_camera[1]));
 }
 
 void GEnemy::Engage() {
@@ -206,18 +213,22 @@ void GEnemy::FacePlayer() {
     GetNode()->SetLocalEuler(e);
 }
 
-void GEnemy::UpdateIdle(float dt) {
+bool GEnemy::AdvanceIdleClock(float dt, bool& secondTurned) {
     const int before = static_cast<int>(stateTime);
     stateTime += dt;
-    if (stateTime >= m_attackCooldown + 3) {
-        SetState(ActorState::Move);
-        stateTime = 0;
-        return;
-    }
+    secondTurned = static_cast<int>(stateTime) != before;
+    if (stateTime < m_attackCooldown + 3) return false;
+    SetState(ActorState::Move);
+    stateTime = 0;
+    return true;
+}
+
+void GEnemy::UpdateIdle(float dt) {
+    bool secondTurned = false;
+    if (AdvanceIdleClock(dt, secondTurned)) return;
     GClient* hero = GamePlay::Hero();
     if (!HeroAlive(hero) || BattleOver(GamePlay::get())) return;
-    if (engine::Vec3::Distance(worldPosition(), hero->worldPosition()) > attackRange &&
-        static_cast<int>(stateTime) != before)
+    if (engine::Vec3::Distance(worldPosition(), hero->worldPosition()) > attackRange && secondTurned)
         SetState(ActorState::Move);
 }
 
@@ -405,8 +416,11 @@ engine::Routine GEnemy::FireShots(int count) {
             p->Fire(origin, hero, this, attPoint(), false);
             const int slow = PlayerValues::GetEnemyShotSlow();
             if (slow > 0) p->SetMoveSlowDown(static_cast<float>(slow) * 0.01f);
-            // Growing shots (bullet 6) come with the projectile kinds.
-            if (info->bullet != 6 && (m_kind == 3080 || m_kind == 3050)) shot->SetLocalScale({1.3f, 1.3f, 0});
+            if (info->bullet == 6) {
+                if (auto* growing = dynamic_cast<GProjectileGrowing*>(p)) growing->SetCurrentScale(1.3f);
+            } else if (m_kind == 3080 || m_kind == 3050) {
+                shot->SetLocalScale({1.3f, 1.3f, 0});
+            }
         }
         co_await engine::WaitSeconds{m_attackDoubleTimeInterval};
     }

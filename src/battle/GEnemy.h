@@ -20,6 +20,7 @@
 #include "platform/engine/Routine.h"
 
 class EnemyInfo;
+class GamePlay;
 class OnceAnimation;
 class UIGaugeHP;
 
@@ -98,6 +99,13 @@ class GEnemy : public GClient {
     void OnFrame() override;
     engine::Routine FireShots(int count);
     engine::Routine KnockbackRoutine(engine::Vec3 velocity, float duration);
+    // A death seen last frame is reported now (true: nothing more this frame).
+    bool ReportDeathIfDue(GamePlay* gp);
+    // The idle clock: true when it ran out and the enemy moves again; `secondTurned` when its whole
+    // seconds changed this frame.
+    bool AdvanceIdleClock(float dt, bool& secondTurned);
+    // The health gauge follows the head.
+    void FollowGauge(GamePlay* gp);
     // The scaled game clock the attack cooldown counts on.
     float GameTimeNow() const;
 

@@ -75,13 +75,9 @@ void GPlayer::InitializePlayer(const std::vector<int>& weaponIds, const std::vec
     action = 0;
     for (GBlock* b : m_allWeapons)
         if (b) b->GetNode()->SetActive(false);
-    for (auto* list : {&daggerOrbit, &greatSwordOrbit})
-        for (auto* o : *list)
-            if (o) o->GetNode()->SetActive(false);
+    DestroyOrbits();
     InitializeMaterials();
     m_allWeapons.clear();
-    daggerOrbit.clear();
-    greatSwordOrbit.clear();
     powerTimer = 0.9f;
     if (powerEffect) powerEffect->SetActive(false);
     daggerAngle = greatSwordAngle = 0;

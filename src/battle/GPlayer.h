@@ -4,7 +4,9 @@
 // It carries the weapon blocks taken into battle, moves by the touch pad (or a direct touch when no pad
 // is active), regenerates, takes damage through a 0.5 s real-time window with dodge and reductions, is hit
 // by touching melee enemies on entry and every second, can be shielded and revived, and its death
-// animation ends the battle as a defeat.
+// animation ends the battle as a defeat. Each weapon kind it carries with a signature ability cycles on
+// its cool and keep times: daggers and great swords circle the hero as blades, the other kinds run their
+// skill routine (strikes, arrow rain, fog, axes, boomerangs, whips, swords, shurikens).
 //
 // Frame order (OnFrame), written once here:
 //   1. gate      nothing while paused or the app is not ready; dt = the smoothed frame time
@@ -21,6 +23,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <string_view>
 #include <vector>
 
 #include "battle/GClient.h"
@@ -29,6 +32,7 @@
 #include "core/tables/WeaponType.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/Routine.h"
 #include "platform/widgets/Handlers.h"
 
 namespace engine {
@@ -40,8 +44,16 @@ class GBlock;
 class GDamageArea;
 class GEnemy;
 class GProjectile;
+class GWeaponAbilityCollider;
 class UIGaugeHP;
 class UITouchPad;
+
+// "Prefabs/04 Ability/{id}" in a local buffer, so a skill's shot costs no heap allocation.
+struct AbilityPath {
+    explicit AbilityPath(int id);
+    char buffer[40];
+    std::string_view view;
+};
 
 struct ContactRecord {
     engine::Handle<GEnemy> enemy;
@@ -76,8 +88,9 @@ class GPlayer : public GClient, public HeroStats {
     engine::Node* powerEffect = nullptr;
     engine::Body* body = nullptr;
     UIGaugeHP* hpGauge = nullptr;
-    // Orbiting ability objects of the Dagger and GreatSword kinds.
-    std::vector<GObject*> daggerOrbit, greatSwordOrbit;
+    // Orbiting ability objects of the Dagger and GreatSword kinds: children of the hero, made anew (and the
+    // old ones destroyed) at every fighting phase.
+    std::vector<GWeaponAbilityCollider*> daggerOrbit, greatSwordOrbit;
     float daggerAngle = 0, greatSwordAngle = 0;
     std::map<WeaponType, float> abilityActiveTime, abilityBaseCooldown, abilityCooldown, abilityTimer;
     std::map<WeaponType, bool> abilityActive;
@@ -115,7 +128,7 @@ class GPlayer : public GClient, public HeroStats {
     engine::Vec3 GetCameraCenter() const;
     bool HasLiveEnemies() const;
 
-    // ---- weapons and signature abilities, as far as the battle needs them (GPlayerWeapons.cpp) ----
+    // ---- weapons and signature abilities (GPlayerWeapons.cpp; the skill routines in GPlayerSkills.cpp) ----
     void CreateWeapons(const std::vector<int>& weaponIds, const std::vector<int>& ranks);
     void CreateWeapon(int weaponId, int rank);
     static float GenerateWeaponScale(int weaponId);
@@ -125,6 +138,23 @@ class GPlayer : public GClient, public HeroStats {
     float GetSignatureAbilityActiveTime(WeaponType kind) const;
     float GetSignatureAbilityCooldownTime(WeaponType kind) const;
     float GetSignatureAbilityTimer(WeaponType kind) const;
+    // Base cooldowns shortened by each kind's attack-speed bonus, at least 0.1 s.
+    void RefreshAbilityCooldowns();
+    GProjectile* FireAbilityProjectile(GBlock* block, engine::Vec3 spawn, engine::Vec3 direction,
+                                       double multiplier);
+    GDamageArea* SpawnAbilityArea(GBlock* block, engine::Vec3 position, float knockback);
+    void SpawnFireRoad(GProjectile& projectile);
+    void OnFogDamage(GClient& target);
+
+    // ---- skill routines, one per weapon kind with a routine ----
+    engine::Routine StrikeSkill(WeaponType kind, float wait);
+    engine::Routine ArrowRainSkill();
+    engine::Routine AxeSkill(WeaponType kind, float wait);
+    engine::Routine FogSkill();
+    engine::Routine BoomerangSkill(WeaponType kind, float wait);
+    engine::Routine WhipSkill(WeaponType kind, float wait);
+    engine::Routine SwordSkill(WeaponType kind, float wait);
+    engine::Routine ShurikenSkill(WeaponType kind, float wait);
 
     // ---- damage, contacts, shield, revive, death (GPlayerDamage.cpp) ----
     int SetDamage(GObject* attacker, int64_t& damage) override;
@@ -159,6 +189,8 @@ class GPlayer : public GClient, public HeroStats {
     void UpdateAction();
     void UpdateRegeneration(float dt);
     void UpdateSignatureAbilities(float dt);
+    void TurnOrbit(std::vector<GWeaponAbilityCollider*>& orbit, float& angle, float sign);
+    void DestroyOrbits();
     void UpdatePowerEffect();
     void LoadAbilityTimes();
     void SendAction();
@@ -177,4 +209,7 @@ class GPlayer : public GClient, public HeroStats {
     UITouchPad* m_pad = nullptr;
     float m_flashLeft = 0;
     widgets::ListenerId m_padListener = 0;
+    engine::TimerId m_cooldownTimer = 0;
+    // Working storage of the skills (strike targets).
+    std::vector<GEnemy*> m_strikeTargets;
 };

@@ -133,6 +133,7 @@ class GProjectile : public GObject {
     void AfterContact(engine::Collider& other, bool isChainTarget);
     // The frame's smoothed step.
     float FrameDt() const;
+    void CountPierce() { ++m_currentPierceCount; }
 
     bool m_isActive = false;
     engine::Vec3 m_direction{1, 0, 0};

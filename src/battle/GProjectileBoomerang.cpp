@@ -62,12 +62,15 @@ void GProjectileBoomerang::OnFrame() {
     if (m_isReturning) {
         const GPlayer* hero = GPlayer::instance;
         const engine::Vec3 h = hero ? hero->GetNode()->Position() : m_startPosition;
-        if (engine::Vec3::Distance(node->Position(), h) < 0.1f) {
+        // Within one step counts as arrived: a step longer than 0.2 would otherwise overshoot a standing
+        // hero back and forth for ever.
+        const float step = m_speed * dt;
+        if (engine::Vec3::Distance(node->Position(), h) < std::max(0.1f, step)) {
             DestroyProjectile();
             return;
         }
         m_direction = Normalize(h - node->Position());
-        node->Translate(m_direction * (m_speed * dt));
+        node->Translate(m_direction * step);
     } else {
         const engine::Vec3 step = m_direction * (m_speed * dt);
         node->Translate(step);

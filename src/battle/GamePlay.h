@@ -159,9 +159,12 @@ class GamePlay : public GameBasic {
     int GetCreateBlockCount() const { return m_createBlockCount.GetValue(); }
     int levelUpsQueued() const { return m_levelUpsQueued; }
 
-    // ---- abilities and artifacts (the least the battle needs of them) ----
+    // ---- abilities and artifacts ----
     int GetAbilityLv(int abilityId) const;
+    // One level more (none past the row's maxLv), the values refreshed at once, then its immediate effect.
     void ApplyAbility(int abilityId);
+    // The ability values copied into the player values (also every second).
+    void OnEverySecond() override;
     void AddArtifact(int artifactId, int count);
     void AddArtifactPiece(int count);
     int totalArtifactPiece() const { return m_totalArtifactPiece.GetValue(); }
@@ -203,6 +206,7 @@ class GamePlay : public GameBasic {
     void PrepareHeroForBattle();
     void HideOrbitAbilities();
     void AddBattleWeapon(GBlock* block);
+    void ApplyImmediateEffect(int abilityId, int level);
     engine::Routine LevelUpEffects();
     // Makes the stage's pooled objects up front, so the fight itself takes them warm.
     void ReservePools();

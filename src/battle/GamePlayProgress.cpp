@@ -2,13 +2,17 @@
 // artifacts the battle needs.
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "battle/BattleLink.h"
+#include "battle/GBlock.h"
 #include "battle/GEnemy.h"
 #include "battle/GItemDrop.h"
+#include "battle/GPlayer.h"
 #include "battle/GamePlay.h"
 #include "core/define/GameDefine.h"
 #include "core/player/PlayerValues.h"
+#include "core/tables/AbilityTable.h"
 #include "core/tables/ArtifactTable.h"
 #include "core/tables/BalanceFormulas.h"
 #include "core/tables/DailyQuestTable.h"
@@ -185,13 +189,72 @@ int GamePlay::GetAbilityLv(int abilityId) const {
 }
 
 void GamePlay::ApplyAbility(int abilityId) {
+    const StatTableRow* row = nullptr;
+    try {
+        row = &AbilityTable::GetInstance().GetRow(abilityId);
+    } catch (const std::out_of_range&) {
+        engine::LogWarning("battle: no ability row {}", abilityId);
+        return;
+    }
+    const int lv = GetAbilityLv(abilityId);
+    if (lv >= row->GetMaxLevel()) return;
     battleLog.Record(BattleEvent::Choice, abilityId);
-    for (auto& [id, lv] : dicAbility)
+    bool found = false;
+    for (auto& [id, level] : dicAbility)
         if (id == abilityId) {
-            ++lv;
+            ++level;
+            found = true;
+        }
+    if (!found) dicAbility.emplace_back(abilityId, 1);
+    OnEverySecond();
+    ApplyImmediateEffect(abilityId, lv + 1);
+}
+
+void GamePlay::ApplyImmediateEffect(int abilityId, int level) {
+    GPlayer* hero = GPlayer::instance;
+    if (!hero) return;
+    auto updateBlocks = [hero] {
+        for (GBlock* b : hero->allWeapons())
+            if (b) b->UpdateWeaponStatus();
+    };
+    switch (abilityId) {
+        case 5001:
+            updateBlocks();
+            return;
+        case 5008:
+            hero->CreateShield(level);
+            return;
+        case 5009: {
+            const int before = hero->healthPointMax();
+            hero->SetHealthPointMax(PlayerValues::GetMaxHealth());
+            hero->AddedHealthPoint(hero->healthPointMax() - before);
             return;
         }
-    dicAbility.emplace_back(abilityId, 1);
+        case 5014:
+            hero->AddedReviveCount();
+            return;
+        default:
+            break;
+    }
+    // The attack-speed abilities of the eleven weapon kinds: 5101, 5105, ... 5141.
+    if (abilityId >= 5101 && abilityId <= 5141 && (abilityId - 5101) % 4 == 0) updateBlocks();
+}
+
+void GamePlay::OnEverySecond() {
+    for (const StatTableRow& row : AbilityTable::GetInstance().Rows()) {
+        const int lv = GetAbilityLv(row.Id);
+        if (lv <= 0) continue;
+        auto it = PlayerValues::abilityValues.find(row.Id);
+        const int value = lv * row.GetPoint();
+        if (it != PlayerValues::abilityValues.end())
+            it->second.SetValue(value);
+        else
+            PlayerValues::abilityValues[row.Id].SetValue(value);
+        if (row.Id == 5002)
+            PlayerValues::critDamageBase.SetValue(static_cast<int>(std::nearbyint(row.point2 * lv + 50)));
+        else if (row.Id == 5011)
+            PlayerValues::killHealRate = static_cast<float>(row.point2 * lv);
+    }
 }
 
 void GamePlay::AddArtifact(int artifactId, int count) {
@@ -200,7 +263,8 @@ void GamePlay::AddArtifact(int artifactId, int count) {
             n += count;
             return;
         }
-    if (totalArtifact.size() >= kMaxArtifacts) return;
+    // A fourth kind, or one without a table row, is lost.
+    if (totalArtifact.size() >= kMaxArtifacts || !ArtifactTable::GetInstance().GetRow(artifactId)) return;
     totalArtifact.emplace_back(artifactId, count);
 }
 

@@ -9,6 +9,8 @@
 #include "battle/GPlayer.h"
 #include "battle/GProjectile.h"
 #include "battle/GProjectileBoomerang.h"
+#include "battle/GProjectileKinds.h"
+#include "battle/GWeaponAbilityCollider.h"
 #include "core/tables/WeaponCatalog.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Collider.h"
@@ -24,23 +26,31 @@ using NodePtr = std::unique_ptr<engine::Node>;
 
 // How each weapon kind's ordinary shot flies. Pierce 99 passes through the whole wave. Names stay within
 // 15 characters, so taking one from the scene pool builds its key without a heap allocation.
+enum class ShotKind { Straight, Boomerang, Cut };
 struct ShotRow {
     const char* name;
     float speed;
     float lifetime;
     int pierce;
     float radius;
-    bool boomerang;
+    ShotKind kind;
 };
 constexpr ShotRow kShots[] = {
-    {"ShotDagger01", 12, 0.6f, 0, 0.15f, false},   {"ShotStaff01", 8, 1.0f, 0, 0.2f, false},
-    {"ShotArrow01", 14, 0.8f, 1, 0.12f, false},    {"ShotGSword01", 7, 0.5f, 99, 0.45f, false},
-    {"ShotAxe01", 9, 1.2f, 0, 0.2f, false},        {"ShotSpear01", 12, 0.5f, 2, 0.15f, false},
-    {"ShotScythe01", 6, 0.8f, 99, 0.4f, false},    {"ShotBoomerang01", 8, 3.0f, 99, 0.25f, true},
-    {"ShotWhip01", 10, 0.3f, 99, 0.3f, false},     {"ShotSword01", 10, 0.4f, 2, 0.3f, false},
-    {"ShotShuriken01", 10, 0.8f, 0, 0.15f, false}, {"ShotFireball02", 8, 1.0f, 0, 0.25f, false},
-    {"ShotArrow02", 16, 0.8f, 3, 0.12f, false},    {"ShotBloadeCut02", 7, 0.5f, 99, 0.6f, false},
-    {"ShotSword02", 10, 0.5f, 4, 0.35f, false},
+    {"ShotDagger01", 12, 0.6f, 0, 0.15f, ShotKind::Straight},
+    {"ShotStaff01", 8, 1.0f, 0, 0.2f, ShotKind::Straight},
+    {"ShotArrow01", 14, 0.8f, 1, 0.12f, ShotKind::Straight},
+    {"ShotGSword01", 7, 0.5f, 99, 0.45f, ShotKind::Straight},
+    {"ShotAxe01", 9, 1.2f, 0, 0.2f, ShotKind::Straight},
+    {"ShotSpear01", 12, 0.5f, 2, 0.15f, ShotKind::Straight},
+    {"ShotScythe01", 6, 0.8f, 99, 0.4f, ShotKind::Straight},
+    {"ShotBoomerang01", 8, 3.0f, 99, 0.25f, ShotKind::Boomerang},
+    {"ShotWhip01", 10, 0.3f, 99, 0.3f, ShotKind::Straight},
+    {"ShotSword01", 10, 0.4f, 2, 0.3f, ShotKind::Straight},
+    {"ShotShuriken01", 10, 0.8f, 0, 0.15f, ShotKind::Straight},
+    {"ShotFireball02", 8, 1.0f, 0, 0.25f, ShotKind::Straight},
+    {"ShotArrow02", 16, 0.8f, 3, 0.12f, ShotKind::Straight},
+    {"ShotBloadeCut02", 7, 0.5f, 99, 0.6f, ShotKind::Cut},
+    {"ShotSword02", 10, 0.5f, 4, 0.35f, ShotKind::Straight},
 };
 // The ordinary shot of each weapon kind, by WeaponType value - 1.
 constexpr const char* kShotOfKind[] = {"ShotDagger01", "ShotStaff01", "ShotArrow01",   "ShotGSword01",
@@ -53,10 +63,48 @@ struct AreaRow {
     float sizeX, sizeY;
     float delay;
     float lifetime;
+    float repeat = 0;
+    bool doubleHitDisable = true;
+    bool autoActivate = true;
 };
 constexpr AreaRow kAreas[] = {
     {"Prefabs/00 Gen/EffExploAbility01", 0.8f, 0, 0, 0, 0.3f},
     {"Prefabs/04 Ability/5110", 0, 2.0f, 0.6f, 0, 0.3f},
+    // The whip's fire road burns whoever stands in it, twice a second.
+    {"Prefabs/00 Gen/EffFireRoadOfTornado", 0, 0.5f, 1.4f, 0, 1.5f, 0.5f, false},
+    // Staff and spear strikes.
+    {"Prefabs/04 Ability/5310", 0.9f, 0, 0, 0.2f, 0.6f},
+    {"Prefabs/04 Ability/5350", 0, 0.7f, 2.2f, 0.2f, 0.6f},
+    // Arrow rain and fog: the skill ticks them itself, longer than its ten and five ticks last.
+    {"Prefabs/04 Ability/5320", 0.75f, 0, 0, 0, 6.5f, 0, false, false},
+    {"Prefabs/04 Ability/5360", 0.85f, 0, 0, 0, 5.6f, 0, false, false},
+};
+
+// The blades that circle the hero: dagger (520x is none; 530x) and great-sword (533x) abilities.
+struct BladeRow {
+    int id;
+    float radius;  // of the circle
+    float speed;   // degrees per second before the variant's bonus
+    float sizeX, sizeY;
+};
+constexpr BladeRow kBlades[] = {
+    {5300, 1.5f, 180, 0.2f, 0.5f}, {5301, 1.5f, 180, 0.2f, 0.5f}, {5302, 1.5f, 180, 0.2f, 0.5f},
+    {5330, 1.5f, 180, 0.5f, 1.4f}, {5331, 1.5f, 180, 0.5f, 1.4f},
+};
+
+// The shots of the signature skills, by ability id.
+struct AbilityShotRow {
+    int id;
+    float speed;
+    float lifetime;
+    int pierce;
+    float radius;
+    bool spiral;
+};
+constexpr AbilityShotRow kAbilityShots[] = {
+    {5340, 9, 1.2f, 3, 0.3f, false},  {5370, 6, 4, 99, 0.3f, true},     {5380, 8, 0.8f, 99, 0.3f, false},
+    {5382, 8, 1.0f, 99, 0.3f, false}, {5391, 9, 0.9f, 2, 0.25f, false}, {5392, 9, 1.0f, 3, 0.25f, false},
+    {5401, 10, 1.0f, 1, 0.2f, false}, {5402, 10, 1.0f, 2, 0.2f, false},
 };
 
 // One-shot looks the hero plays on itself.
@@ -160,8 +208,18 @@ NodePtr BuildBlock(const WeaponInfo& info) {
 NodePtr BuildShot(const ShotRow& row) {
     auto root = std::make_unique<engine::Node>(row.name);
     root->SetLayerByName("PlayerBullet");
-    GProjectile* shot =
-        row.boomerang ? root->AddComponent<GProjectileBoomerang>() : root->AddComponent<GProjectile>();
+    GProjectile* shot = nullptr;
+    switch (row.kind) {
+        case ShotKind::Boomerang:
+            shot = root->AddComponent<GProjectileBoomerang>();
+            break;
+        case ShotKind::Cut:
+            shot = root->AddComponent<GProjectileGreatSword>();
+            break;
+        case ShotKind::Straight:
+            shot = root->AddComponent<GProjectile>();
+            break;
+    }
     shot->m_speed = row.speed;
     shot->m_lifetime = row.lifetime;
     shot->m_pierceCount = row.pierce;
@@ -180,6 +238,9 @@ NodePtr BuildArea(const AreaRow& row, const char* name) {
     auto* area = root->AddComponent<GDamageArea>();
     area->m_damageDelay = row.delay;
     area->m_lifetime = row.lifetime;
+    area->m_repeatHitTime = row.repeat;
+    area->m_doubleHitDisable = row.doubleHitDisable;
+    area->m_autoActivateCollider = row.autoActivate;
     if (row.radius > 0) {
         auto* c = root->AddComponent<engine::CircleCollider>();
         c->SetRadius(row.radius);
@@ -191,6 +252,50 @@ NodePtr BuildArea(const AreaRow& row, const char* name) {
         c->SetTrigger(true);
         area->m_collider = c;
     }
+    return root;
+}
+
+NodePtr BuildBlade(const BladeRow& row) {
+    auto root = std::make_unique<engine::Node>(std::to_string(row.id));
+    root->SetLayerByName("PlayerBullet");
+    auto* blade = root->AddComponent<GWeaponAbilityCollider>();
+    blade->m_rotationRadius = row.radius;
+    blade->m_rotationSpeed = row.speed;
+    auto* c = root->AddComponent<engine::BoxCollider>();
+    c->SetSize({row.sizeX, row.sizeY});
+    c->SetTrigger(true);
+    blade->m_collider = c;
+    // The blade image points up; its tip is where the hero turns it away from.
+    engine::Node* head = root->CreateChild("Head");
+    head->SetLocalPosition({0, row.sizeY * 0.5f, 0});
+    blade->m_headPosition = head;
+    AddSprite(*root, "Ability_" + std::to_string(row.id), 25);
+    return root;
+}
+
+NodePtr BuildAbilityShot(const AbilityShotRow& row) {
+    auto root = std::make_unique<engine::Node>(std::to_string(row.id));
+    root->SetLayerByName("PlayerBullet");
+    GProjectile* shot = nullptr;
+    if (row.spiral) {
+        auto* b = root->AddComponent<GProjectileBoomerang>();
+        b->m_boomerangType = BoomerangType::Spiral;
+        b->m_spiralRotationSpeed = 360;
+        b->m_spiralRadiusIncrease = 1.2f;
+        b->m_spiralMaxRadius = 3.5f;
+        shot = b;
+    } else {
+        shot = root->AddComponent<GProjectile>();
+    }
+    shot->m_cltType = ObjectKind::Projectile;
+    shot->m_speed = row.speed;
+    shot->m_lifetime = row.lifetime;
+    shot->m_pierceCount = row.pierce;
+    auto* c = root->AddComponent<engine::CircleCollider>();
+    c->SetRadius(row.radius);
+    c->SetTrigger(true);
+    shot->m_collider = c;
+    AddSprite(*root, "Ability_" + std::to_string(row.id), 20);
     return root;
 }
 
@@ -241,6 +346,12 @@ void RegisterHeroResources(engine::World& world) {
         const std::string name = path.substr(path.rfind('/') + 1);
         RegisterIfMissing(res, path, [&row, name](engine::World&) { return BuildArea(row, name.c_str()); });
     }
+    for (const BladeRow& row : kBlades)
+        RegisterIfMissing(res, "Prefabs/04 Ability/" + std::to_string(row.id),
+                          [&row](engine::World&) { return BuildBlade(row); });
+    for (const AbilityShotRow& row : kAbilityShots)
+        RegisterIfMissing(res, "Prefabs/04 Ability/" + std::to_string(row.id),
+                          [&row](engine::World&) { return BuildAbilityShot(row); });
     for (int level = 1; level <= 3; ++level)
         RegisterIfMissing(res, "Prefabs/00 Gen/EffShield0" + std::to_string(level),
                           [level](engine::World&) { return BuildShield(level); });

@@ -21,7 +21,7 @@ TEST_F(BattleVictory, ABlockOfEachKindWinsThreeWavesWithEveryKillCountedAndPaced
     StageRow& stage = ShortStage(3, 12);
     const int total = stage.GetTotalMobCount();
     BattleRunConfig c;
-    c.gameplaySeed = 11;
+    c.gameplaySeed = 12;
     c.placedBlocks = [](int) {
         std::vector<PlacedBlock> blocks;
         for (int id : kEveryKind) blocks.push_back({id, 0});

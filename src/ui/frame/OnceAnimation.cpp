@@ -52,11 +52,8 @@ void OnceAnimation::OnEnable() {
             sheet->Rewind();
             sheet->Play();
         }
-    // A run cut off by hiding the object is not resumed: the effect hides again at once.
-    if (m_lifetime > 0 && m_timer > 0 && m_timer < m_lifetime) {
-        m_timer = 0;
-        GetNode()->SetActive(false);
-    }
+    // A run cut off by hiding the object is not resumed: showing it again starts a whole new run, so pooled
+    // markers and aim lines work on every use.
     m_isDestory = false;
     m_state = 0;
     m_timer = 0;

@@ -128,15 +128,20 @@ TEST_F(OnceEffects, FollowingAHiddenObjectEndsTheRunOnTheNextFrame) {
     EXPECT_FALSE(a->GetNode()->ActiveSelf());
 }
 
-TEST_F(OnceEffects, ARunCutOffByHidingIsLostOnTheNextShowAndADestroyingRunGoesAway) {
+TEST_F(OnceEffects, ARunCutOffByHidingStartsAWholeNewRunOnTheNextShowAndADestroyingRunGoesAway) {
     OnceAnimation* a = pool->PlayObject({0, 0, 0}, 1);
+    const float life = a->maxLifeTime();
     Frame(0.4f);
     a->GetNode()->SetActive(false);  // cut off half-way
     a->GetNode()->SetActive(true);
-    EXPECT_FALSE(a->GetNode()->ActiveSelf());
-    EXPECT_EQ(a->timerLife(), 0);
-    a->GetNode()->SetActive(true);  // a clean timer: it runs
     EXPECT_TRUE(a->GetNode()->ActiveSelf());
+    EXPECT_EQ(a->timerLife(), 0);
+    // The whole lifetime again, not what was left of the old run.
+    H().Step(int((life - 0.05f) / 0.1f), 0.1f);
+    EXPECT_TRUE(a->GetNode()->ActiveSelf());
+    H().Step(2, 0.1f);
+    EXPECT_FALSE(a->GetNode()->ActiveSelf());
+    a->GetNode()->SetActive(true);
 
     a->initialize(true);
     engine::Handle<engine::Node> handle = a->GetNode()->GetHandle();
