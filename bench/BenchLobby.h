@@ -42,13 +42,18 @@ struct BenchLobby {
     }
 };
 
-// Warm frames, one an iteration, with the allocations a frame as a counter.
+// Warm frames, one an iteration, with the allocations a frame as a counter, and the frames that allocate
+// at all: a rare event (the lobby's five-minute analytics heartbeat) shows there.
 inline void RunCountedFrames(benchmark::State& state, engine::World& world) {
     const long before = g_allocs;
     long frames = 0;
+    long allocatingFrames = 0;
     for (auto _ : state) {
+        const long start = g_allocs;
         world.Step(kBenchFrame);
         ++frames;
+        if (g_allocs != start) ++allocatingFrames;
     }
     state.counters["allocs/frame"] = static_cast<double>(g_allocs - before) / static_cast<double>(frames);
+    state.counters["allocating frames"] = static_cast<double>(allocatingFrames);
 }

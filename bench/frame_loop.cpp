@@ -6,6 +6,7 @@
 #include <string>
 
 #include "AllocationCounter.h"
+#include "BenchLobby.h"
 #include "app/Game.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Settings.h"
@@ -36,18 +37,8 @@ class Waiter : public engine::Component {
 
 // Steps warm frames and reports the heap allocations each made.
 void RunFrames(benchmark::State& state, engine::World& world) {
-    world.StepFrames(3, 1.0f / 60);
-    long before = g_allocs;
-    long frames = 0;
-    long allocatingFrames = 0;  // a rare event (the lobby's five-minute analytics heartbeat) shows here
-    for (auto _ : state) {
-        const long start = g_allocs;
-        world.Step(1.0f / 60);
-        ++frames;
-        if (g_allocs != start) ++allocatingFrames;
-    }
-    state.counters["allocs/frame"] = static_cast<double>(g_allocs - before) / static_cast<double>(frames);
-    state.counters["allocating frames"] = static_cast<double>(allocatingFrames);
+    world.StepFrames(3, kBenchFrame);
+    RunCountedFrames(state, world);
 }
 
 void BM_FrameWith1000Objects(benchmark::State& state) {
@@ -76,18 +67,19 @@ void BM_WarmLobbyFrame(benchmark::State& state) {
         state.SkipWithError("no temporary folder");
         return;
     }
-    engine::SetLogLevel(engine::LogLevel::Error);
     tz::AppOptions options;
     options.resourceRoot = TZ_TEST_RESOURCE_ROOT;
     options.configFile = TZ_CONFIG_FILE;
     options.settingsDir = folder;
     {
         engine::World world;
-        if (!tz::SetUpWorld(world, options) || !world.LoadSceneNow("GameLobby")) {
+        const bool setUp = tz::SetUpWorld(world, options);
+        engine::SetLogLevel(engine::LogLevel::Error);  // the set-up chose its own level
+        if (!setUp || !world.LoadSceneNow("GameLobby")) {
             state.SkipWithError("the lobby did not load");
             return;
         }
-        world.StepFrames(180, 1.0f / 60);
+        world.StepFrames(180, kBenchFrame);
         RunFrames(state, world);
     }
     engine::StoredSettings::Global().Save();  // nothing left for the writer at exit

@@ -45,11 +45,9 @@ bool ParseAppOptions(int argc, char** argv, AppOptions& out, std::string& error)
         };
         std::string v;
         if (a == "--headless") {
-            out.headless = true;
             out.window = false;
         } else if (a == "--window") {
             out.window = true;
-            out.headless = false;
         } else if (a == "--screenshot") {
             if (!value(out.screenshot)) return false;
         } else if (a == "--autoplay") {

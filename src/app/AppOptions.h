@@ -15,8 +15,7 @@ struct AppOptions {
     std::optional<double> seconds;
     std::optional<int64_t> frames;
     std::optional<uint64_t> seed;
-    bool headless = true;
-    bool window = false;     // draw the game in a window, the mouse as the finger
+    bool window = false;     // draw the game in a window, the mouse as the finger (--headless: not)
     std::string screenshot;  // a PNG of the last frame, written on exit (off screen without --window)
     bool autoplay = false;
     bool help = false;

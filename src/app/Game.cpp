@@ -4,6 +4,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <thread>
 
@@ -96,11 +97,12 @@ bool SetUpWorld(engine::World& world, const AppOptions& options) {
     if (seedFixed) config.Set("randomSeed", std::to_string(fixedSeed));
     world.GetResources().SetRoot(options.resourceRoot.empty() ? TZ_DEFAULT_RESOURCE_ROOT
                                                               : options.resourceRoot);
-    if (!engine::StoredSettings::Global().Open(engine::StoredSettings::DefaultFolder(options.settingsDir)))
+    const std::filesystem::path settingsFolder = engine::StoredSettings::DefaultFolder(options.settingsDir);
+    if (!engine::StoredSettings::Global().Open(settingsFolder))
         engine::LogWarning("settings are kept in memory only this run");
     // The stand-in store keeps its orders beside the settings, so an order number never comes twice.
     services::LocalStoreOptions storeOptions;
-    storeOptions.folder = engine::StoredSettings::DefaultFolder(options.settingsDir);
+    storeOptions.folder = settingsFolder;
     services::Get().SetStore(std::make_unique<services::LocalStore>(std::move(storeOptions)));
     // A fixed seed replays a whole run; otherwise the clock seeds the game's stream.
     const uint64_t seed =

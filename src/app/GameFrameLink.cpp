@@ -6,7 +6,6 @@
 #include "ui/account/UIPanelPolicy.h"
 #include "ui/progression/ProgressionLink.h"
 #include "ui/progression/TutorialScreenLink.h"
-#include "ui/progression/UIPanelRollbook.h"
 #include "ui/progression/UIPanelTutorial.h"
 
 namespace {
@@ -76,14 +75,6 @@ void GameFrameLink::ShowQuickBattle(UIPanelBasic& screen, int count) {
 
 void GameFrameLink::InitializeWeaponSlot(engine::Node& slot, int weaponId) {
     progression::InitializeLobbyWeaponSlot(slot, weaponId);
-}
-
-void GameFrameLink::OpenTutorial() {
-    UIPanelTutorial::OpenTutorial();
-}
-
-bool GameFrameLink::isGetedReward() const {
-    return UIPanelRollbook::isGetedReward();
 }
 
 int GameFrameLink::GetRunningTutorialStep() const {

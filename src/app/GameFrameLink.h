@@ -1,7 +1,8 @@
 #pragma once
 // The one FrameLink of the game: the layers above the scene frame (shop, battle, board, progression,
 // account screens) answer the start-up and lobby scenes' calls here. Each layer overrides only the
-// calls it serves; the rest keep the frame's defaults.
+// calls it serves; the rest keep the frame's defaults (opening the tutorial and whether today's
+// attendance reward was taken need nothing above the frame, so the defaults are the game's).
 #include "scenes/FrameLink.h"
 
 class GameFrameLink : public FrameLink {
@@ -23,7 +24,5 @@ class GameFrameLink : public FrameLink {
     // ---- progression ----
     void ShowQuickBattle(UIPanelBasic& screen, int count) override;
     void InitializeWeaponSlot(engine::Node& slot, int weaponId) override;
-    void OpenTutorial() override;
-    bool isGetedReward() const override;
     int GetRunningTutorialStep() const override;
 };

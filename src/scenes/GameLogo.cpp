@@ -5,8 +5,8 @@
 
 #include "core/define/AudioManager.h"
 #include "core/define/GameDefine.h"
-#include "core/save/OnlineLink.h"
 #include "core/player/PlayerCounters.h"
+#include "core/save/OnlineLink.h"
 #include "core/save/SaveDataManager.h"
 #include "core/tables/TableText.h"
 #include "platform/engine/Camera.h"

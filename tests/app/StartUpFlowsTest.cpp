@@ -102,6 +102,20 @@ struct Flow {
     bool quitMessage = false;  // the start-up ends in the message whose only way on is quitting
 };
 
+// A returning player of a game account the platform remembers, the consent answered before.
+Flow ReturningAccount(Flow f) {
+    f.online = true;
+    f.storedKind = 2;
+    f.consentAnswered = true;
+    if (f.account == Account::None) f.account = Account::SignedIn;
+    return f;
+}
+// The same player with a save of the account on the back end.
+Flow ReturningAccountWithServerSave(Flow f) {
+    f.serverSave = true;
+    return ReturningAccount(f);
+}
+
 class StartUpFlows : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -150,6 +164,30 @@ class StartUpFlows : public ::testing::Test {
         }
         return true;
     }
+    // The game's configuration loaded and `options` filled for a start with settings of its own; online,
+    // a fresh local back end serves it.
+    void PrepareStart(AppOptions& options, const std::string& settingsName, bool online) {
+        ASSERT_TRUE(engine::Config::Global().LoadFile(TZ_TEST_SOURCE_DIR "/config/game.json"));
+        engine::Config::Global().Set("network", "");
+        engine::Config::Global().Set("dataPath", (folder_ / "cache").string());
+        options.resourceRoot = TZ_TEST_RESOURCE_ROOT;
+        options.configFile = TZ_TEST_SOURCE_DIR "/config/game.json";
+        options.settingsDir = (folder_ / settingsName).string();
+        if (!online) return;
+        backend_ = std::make_unique<testsupport::LocalBackend>(engine::Config::Global());
+        ASSERT_TRUE(backend_->Start());
+        options.backend = backend_->BaseUrl() + "/api/";
+        options.caFile = backend_->CaFile();
+    }
+    // The game account the platform remembers, as the flow says.
+    static void SetAccount(Account kind) {
+        if (kind == Account::None) return;
+        services::LocalAccountOptions account;
+        account.playerId = kPlayer;
+        account.signedInAtStart = kind == Account::SignedIn;
+        if (kind == Account::SignInFails) account.signInFailure = "The sign-in was cancelled.";
+        services::Get().SetGameAccount(std::make_unique<services::LocalGameAccount>(account));
+    }
     int Requests(const std::string& function) const {
         int n = 0;
         for (const auto& r : backend_->Requests()) n += r.function == function;
@@ -189,67 +227,38 @@ TEST_F(StartUpFlows, FromTheChangeSceneToTheLobbyOrToWhereTheStartUpStops) {
          .consentKept = true,
          .serverTimeRequests = 1},
         {.name = "a stored guest goes straight on", .storedKind = 1, .consentAnswered = true},
-        {.name = "a stored game account loads its server save once on a fresh device",
-         .online = true,
-         .storedKind = 2,
-         .consentAnswered = true,
-         .account = Account::SignedIn,
-         .serverSave = true,
-         .logins = 1,
-         .dataLoads = 1,
-         .gold = 4321},
-        {.name = "a server save that fails to load leaves the local data",
-         .online = true,
-         .storedKind = 2,
-         .consentAnswered = true,
-         .account = Account::SignedIn,
-         .serverSave = true,
-         .dataLoadFails = true,
-         .logins = 1,
-         .dataLoads = 1},
-        {.name = "a device with progress of its own keeps it and loads no server save",
-         .online = true,
-         .storedKind = 2,
-         .consentAnswered = true,
-         .account = Account::SignedIn,
-         .serverSave = true,
-         .localGold = 77,
-         .logins = 1,
-         .gold = 77},
-        {.name = "a server save that fails slowly, after the bar has filled, is asked for once",
-         .online = true,
-         .storedKind = 2,
-         .consentAnswered = true,
-         .account = Account::SignedIn,
-         .serverSave = true,
-         .dataLoadSlowFails = true,
-         .logins = 1,
-         .dataLoads = 1},
-        {.name = "a failed game-account sign-in ends in the quit message",
-         .online = true,
-         .storedKind = 2,
-         .consentAnswered = true,
-         .account = Account::SignInFails,
-         .reachesLobby = false,
-         .quitMessage = true},
+        ReturningAccountWithServerSave(
+            {.name = "a stored game account loads its server save once on a fresh device",
+             .logins = 1,
+             .dataLoads = 1,
+             .gold = 4321}),
+        ReturningAccountWithServerSave({.name = "a server save that fails to load leaves the local data",
+                                        .dataLoadFails = true,
+                                        .logins = 1,
+                                        .dataLoads = 1}),
+        ReturningAccountWithServerSave(
+            {.name = "a device with progress of its own keeps it and loads no server save",
+             .localGold = 77,
+             .logins = 1,
+             .gold = 77}),
+        ReturningAccountWithServerSave(
+            {.name = "a server save that fails slowly, after the bar has filled, is asked for once",
+             .dataLoadSlowFails = true,
+             .logins = 1,
+             .dataLoads = 1}),
+        ReturningAccount({.name = "a failed game-account sign-in ends in the quit message",
+                          .account = Account::SignInFails,
+                          .reachesLobby = false,
+                          .quitMessage = true}),
         {.name = "offline, a first run plays as a guest", .choiceOffered = true},
     };
 
     for (const Flow& f : flows) {
         SCOPED_TRACE(f.name);
         const std::string save = f.serverSave ? ServerSave() : std::string();
-        ASSERT_TRUE(engine::Config::Global().LoadFile(TZ_TEST_SOURCE_DIR "/config/game.json"));
-        engine::Config::Global().Set("network", "");
-        engine::Config::Global().Set("dataPath", (folder_ / "cache").string());
         AppOptions options;
-        options.resourceRoot = TZ_TEST_RESOURCE_ROOT;
-        options.configFile = TZ_TEST_SOURCE_DIR "/config/game.json";
-        options.settingsDir = (folder_ / f.name).string();
+        ASSERT_NO_FATAL_FAILURE(PrepareStart(options, f.name, f.online));
         if (f.online) {
-            backend_ = std::make_unique<testsupport::LocalBackend>(engine::Config::Global());
-            ASSERT_TRUE(backend_->Start());
-            options.backend = backend_->BaseUrl() + "/api/";
-            options.caFile = backend_->CaFile();
             if (f.consentReply) backend_->SetReply("getGDPRMessageNew", *f.consentReply);
             if (f.consentFailure) backend_->FailFunction("getGDPRMessageNew", *f.consentFailure);
             if (f.serverSave) backend_->SetSave(kPlayer, save);
@@ -268,13 +277,7 @@ TEST_F(StartUpFlows, FromTheChangeSceneToTheLobbyOrToWhereTheStartUpStops) {
             SaveDataManager::GetInstance().SaveAllFields();
             PlayerCounters::ResetStatics();  // the start-up reads it back from the store
         }
-        if (f.account != Account::None) {
-            services::LocalAccountOptions account;
-            account.playerId = kPlayer;
-            account.signedInAtStart = f.account == Account::SignedIn;
-            if (f.account == Account::SignInFails) account.signInFailure = "The sign-in was cancelled.";
-            services::Get().SetGameAccount(std::make_unique<services::LocalGameAccount>(account));
-        }
+        SetAccount(f.account);
         ASSERT_TRUE(world.LoadSceneNow(world.BuildList().front()));
 
         auto logo = [] { return dynamic_cast<GameLogo*>(GameBasic::Instance()); };
@@ -363,9 +366,7 @@ TEST_F(StartUpFlows, FromTheChangeSceneToTheLobbyOrToWhereTheStartUpStops) {
 
 TEST_F(StartUpFlows, ABackEndAddressThatIsNotHttpsStopsTheStart) {
     AppOptions options;
-    options.resourceRoot = TZ_TEST_RESOURCE_ROOT;
-    options.configFile = TZ_TEST_SOURCE_DIR "/config/game.json";
-    options.settingsDir = (folder_ / "plain").string();
+    ASSERT_NO_FATAL_FAILURE(PrepareStart(options, "plain", false));
     for (const char* backend : {"http://127.0.0.1:9/api/", "ftp://127.0.0.1/api/"}) {
         options.backend = backend;
         harness_ = std::make_unique<Harness>();
@@ -375,26 +376,14 @@ TEST_F(StartUpFlows, ABackEndAddressThatIsNotHttpsStopsTheStart) {
 
 // A start-up that ends in a message: the scripted player says it is stuck and what the message says.
 TEST_F(StartUpFlows, TheScriptedPlayerThatStopsPrintsTheMessageOnScreen) {
-    ASSERT_TRUE(engine::Config::Global().LoadFile(TZ_TEST_SOURCE_DIR "/config/game.json"));
-    engine::Config::Global().Set("network", "");
-    engine::Config::Global().Set("dataPath", (folder_ / "cache").string());
     AppOptions options;
-    options.resourceRoot = TZ_TEST_RESOURCE_ROOT;
-    options.configFile = TZ_TEST_SOURCE_DIR "/config/game.json";
-    options.settingsDir = (folder_ / "stuck").string();
-    backend_ = std::make_unique<testsupport::LocalBackend>(engine::Config::Global());
-    ASSERT_TRUE(backend_->Start());
-    options.backend = backend_->BaseUrl() + "/api/";
-    options.caFile = backend_->CaFile();
+    ASSERT_NO_FATAL_FAILURE(PrepareStart(options, "stuck", true));
     harness_ = std::make_unique<Harness>();
     engine::World& world = harness_->World();
     ASSERT_TRUE(SetUpWorld(world, options));
     engine::StoredSettings::Global().SetInt("Ae", 2);
     engine::StoredSettings::Global().SetInt("isProvision", 1);
-    services::LocalAccountOptions account;
-    account.playerId = kPlayer;
-    account.signInFailure = "The sign-in was cancelled.";
-    services::Get().SetGameAccount(std::make_unique<services::LocalGameAccount>(account));
+    SetAccount(Account::SignInFails);
     ASSERT_TRUE(world.LoadSceneNow(world.BuildList().front()));
 
     char* text = nullptr;

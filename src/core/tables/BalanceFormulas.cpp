@@ -1,9 +1,8 @@
 #include "core/tables/BalanceFormulas.h"
 
-#include <span>
-
 #include <algorithm>
 #include <initializer_list>
+#include <span>
 
 #include "core/player/PlayerCounters.h"
 #include "core/player/PlayerValues.h"

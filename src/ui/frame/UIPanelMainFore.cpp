@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <string>
 
+#include "core/define/GameDefine.h"
+#include "core/player/PlayerCounters.h"
+#include "core/player/PlayerValues.h"
 #include "core/tables/ArtifactTable.h"
 #include "core/tables/BalanceFormulas.h"
 #include "core/tables/DailyQuestTable.h"
-#include "core/define/GameDefine.h"
 #include "core/tables/MailboxData.h"
 #include "core/tables/MissionBook.h"
-#include "core/player/PlayerCounters.h"
-#include "core/player/PlayerValues.h"
 #include "core/tables/PotentialTable.h"
 #include "core/tables/StaticTables.h"
 #include "core/tables/WeaponCatalog.h"

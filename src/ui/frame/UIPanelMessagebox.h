@@ -52,12 +52,10 @@ class UIPanelMessagebox : public UIPanelBasic {
     void DisableBackgroundExit(bool hideExitButton);
     void onClickOK(engine::Node* sender);
     void onClickExit(engine::Node* sender) override;
-    // Until the next Show, the back key does nothing: a message whose only way on is its OK.
+    // Until the next Show, the scene's back key passes the message by: its only way on is its OK.
     void DisableBackKeyExit() { m_isBackKeyExitDisabled = true; }
     // The back key counts as cancel, even with background taps disabled.
-    void Exit(bool remove) override {
-        if (!m_isBackKeyExitDisabled) onClickExit(nullptr);
-    }
+    void Exit(bool remove) override { onClickExit(nullptr); }
     MessageboxType type() const { return m_type; }
 
   protected:

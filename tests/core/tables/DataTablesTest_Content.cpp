@@ -1,12 +1,16 @@
 // The shipped quest, mission, wave event, ability, artifact, enemy and purchase tables, read from the
-// build's packed resources, and the rules that hold across them and the other tables.
+// build's packed resources, and the rules that hold across them and the other tables; and no text or
+// clip named twice in its list.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "core/tables/AbilityTable.h"
 #include "core/tables/ArtifactTable.h"
@@ -37,6 +41,20 @@ std::set<int> ListedEnemyIds() {
     while (std::getline(in, line))
         if (std::regex_search(line, m, row)) ids.insert(std::stoi(m[1]));
     return ids;
+}
+
+// The keys that stand more than once in a "key<TAB>value" file: the loaders keep the last one
+// silently, so a second definition would change a text or a clip without a word.
+std::set<std::string> KeysDefinedTwice(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::set<std::string> seen, twice;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        const std::string key = line.substr(0, line.find('\t'));
+        if (!seen.insert(key).second) twice.insert(key);
+    }
+    return twice;
 }
 
 class ShippedContent : public tz::test::ShippedTables {
@@ -245,6 +263,15 @@ TEST_F(ShippedContent, PurchasesOfTheShop) {
         EXPECT_EQ(table.FindByBundle(p.bundle), &p);
     }
     EXPECT_EQ(table.rows().size(), 7u);
+}
+
+TEST(ShippedKeyFiles, EveryTextAndEveryClipIsDefinedOnce) {
+    const std::filesystem::path data = std::filesystem::path(TZ_TEST_SOURCE_DIR) / "data";
+    std::vector<std::filesystem::path> files = {data / "Sound" / "clips.txt"};
+    for (const auto& entry : std::filesystem::directory_iterator(data / "Language"))
+        if (entry.path().extension() == ".txt") files.push_back(entry.path());
+    ASSERT_GT(files.size(), 1u);
+    for (const auto& file : files) EXPECT_EQ(KeysDefinedTwice(file), std::set<std::string>{}) << file;
 }
 
 }  // namespace
