@@ -90,11 +90,10 @@ bool SetUpWorld(engine::World& world, const AppOptions& options) {
     // Without a back end the game plays offline: every request then fails at once instead of waiting.
     if (config.Get("baseAddress").empty() && config.Get("network").empty()) config.Set("network", "none");
     // The scripted player replays alike run after run: without --seed it plays on a fixed one.
-    const std::optional<uint64_t> fixedSeed =
-        options.seed ? options.seed
-                     : (options.autoplay ? std::optional<uint64_t>(kAutoplaySeed) : std::nullopt);
+    const bool seedFixed = options.seed.has_value() || options.autoplay;
+    const uint64_t fixedSeed = options.seed.has_value() ? *options.seed : kAutoplaySeed;
     // The game rules seed their generator from the clock unless a seed is configured.
-    if (fixedSeed) config.Set("randomSeed", std::to_string(*fixedSeed));
+    if (seedFixed) config.Set("randomSeed", std::to_string(fixedSeed));
     world.GetResources().SetRoot(options.resourceRoot.empty() ? TZ_DEFAULT_RESOURCE_ROOT
                                                               : options.resourceRoot);
     if (!engine::StoredSettings::Global().Open(engine::StoredSettings::DefaultFolder(options.settingsDir)))
@@ -104,9 +103,9 @@ bool SetUpWorld(engine::World& world, const AppOptions& options) {
     storeOptions.folder = engine::StoredSettings::DefaultFolder(options.settingsDir);
     services::Get().SetStore(std::make_unique<services::LocalStore>(std::move(storeOptions)));
     // A fixed seed replays a whole run; otherwise the clock seeds the game's stream.
-    uint64_t seed = fixedSeed
-                        ? *fixedSeed
-                        : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    const uint64_t seed =
+        seedFixed ? fixedSeed
+                  : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     engine::Random::Gameplay().Seed(seed);
     engine::Random::Cosmetic().Seed(seed ^ 0x9E3779B97F4A7C15ull);
     // The phone's services deliver their events at the start of a frame, on the main thread.
