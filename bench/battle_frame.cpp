@@ -11,9 +11,8 @@
 #include <benchmark/benchmark.h>
 
 #include <box2d/b2_dynamic_tree.h>
-#include "CountingAllocator.h"
+#include "AllocationCounter.h"
 
-#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -47,10 +46,10 @@ void RunField(benchmark::State& state, bool numbers, bool abilities = false) {
     // Warm: pools, scratch and logs at working size; with abilities every kind has cycled once (the longest
     // cooldown and keep time are 12 s and 6 s).
     for (int i = 0, warm = abilities ? 60 * 20 : 300; i < warm; ++i) field.Frame();
-    const uint64_t allocs = g_allocs.load();
+    const long allocs = g_allocs;
     for (auto _ : state) field.Frame();
     state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(g_allocs.load() - allocs), benchmark::Counter::kAvgIterations);
+        benchmark::Counter(static_cast<double>(g_allocs - allocs), benchmark::Counter::kAvgIterations);
     state.counters["enemies"] = static_cast<double>(field.play->enemies.size());
     GameDefine::Define::enablePowerSaving = 0;
 }

@@ -9,9 +9,8 @@
 #include <benchmark/benchmark.h>
 
 #include <box2d/b2_dynamic_tree.h>
-#include "CountingAllocator.h"
+#include "AllocationCounter.h"
 
-#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -116,7 +115,7 @@ void BM_PhysicsStep(benchmark::State& state) {
         battle.Move();
         physics.Step();
     }
-    uint64_t allocs = g_allocs.load();
+    const long allocs = g_allocs;
     size_t pairs = 0;
     for (auto _ : state) {
         battle.Move();
@@ -124,7 +123,7 @@ void BM_PhysicsStep(benchmark::State& state) {
         pairs += physics.PairCount();
     }
     state.counters["allocs_per_step"] =
-        benchmark::Counter(static_cast<double>(g_allocs.load() - allocs), benchmark::Counter::kAvgIterations);
+        benchmark::Counter(static_cast<double>(g_allocs - allocs), benchmark::Counter::kAvgIterations);
     state.counters["pairs"] =
         benchmark::Counter(static_cast<double>(pairs), benchmark::Counter::kAvgIterations);
 }

@@ -287,7 +287,7 @@ engine::Routine AutoPlayer::BattleChapter() {
     const int total = play->stageData ? play->stageData->wave : 0;
     const int mobs = play->stageData ? play->stageData->GetTotalMobCount() : 0;
     const int waves = std::clamp(play->wave() - 1, 0, total);
-    const uint32_t frames = play->battleLog.Records().empty() ? 0 : play->battleLog.Records().back().frame;
+    const uint32_t frames = play->battleLog.LastFrame();
     Print(fmt::format("result screen: {} | {} | {} | {}", LabelText(result->m_strTitle),
                       LabelText(result->m_strBattleDiff), LabelText(result->m_progressWave),
                       LabelText(result->m_strKillCount)));

@@ -1,7 +1,9 @@
 #include "battle/BattleLog.h"
 
 #include <fmt/format.h>
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
@@ -15,11 +17,15 @@ void BattleLog::Record(BattleEvent kind, int32_t a, int32_t b, int64_t c, int d)
     r.a = a;
     r.b = b;
     r.c = c;
-    if (m_records.size() == m_records.capacity() && !m_grewLogged) {
-        m_grewLogged = true;
-        engine::LogWarning("battle log grows past {} records", m_records.capacity());
+    if (m_records.size() < kKept) {
+        m_records.push_back(r);
+    } else if (!m_fullLogged) {
+        m_fullLogged = true;
+        engine::LogInfo("battle log keeps its first {} records; later ones are counted and hashed", kKept);
     }
-    m_records.push_back(r);
+    ++m_total;
+    ++m_counts[static_cast<size_t>(kind) % kKinds];
+    m_lastFrame = r.frame;
     // FNV-1a over the record's bytes; the padding is always zero.
     unsigned char bytes[sizeof r];
     std::memcpy(bytes, &r, sizeof r);
@@ -31,13 +37,15 @@ void BattleLog::Record(BattleEvent kind, int32_t a, int32_t b, int64_t c, int d)
 
 void BattleLog::Clear() {
     m_records.clear();
+    std::fill(std::begin(m_counts), std::end(m_counts), 0);
+    m_total = 0;
+    m_lastFrame = 0;
     m_hash = kSeed;
+    m_fullLogged = false;
 }
 
 size_t BattleLog::Count(BattleEvent kind) const {
-    size_t n = 0;
-    for (const BattleLogRecord& r : m_records) n += r.kind == kind;
-    return n;
+    return m_counts[static_cast<size_t>(kind) % kKinds];
 }
 
 std::string BattleLog::Describe(const BattleLogRecord& r) {

@@ -6,14 +6,10 @@
 #include "battle/GPlayer.h"
 #include "platform/engine/Node.h"
 #include "platform/widgets/Label.h"
+#include "platform/widgets/Panel.h"
 #include "platform/widgets/Sprite.h"
-
-namespace {
-template <class T>
-void RemapComponent(const engine::CloneMap& map, T*& p) {
-    if (p) p = dynamic_cast<T*>(map.Remap(static_cast<engine::Component*>(p)));
-}
-}  // namespace
+#include "scenes/GameBasic.h"
+#include "ui/frame/UIPanelBasic.h"
 
 void ColliderEvent::OnTriggerEnter(engine::Collider& other) {
     if (m_sender) m_sender->DeliverTriggerEnter(other);
@@ -29,6 +25,24 @@ void ColliderEvent::OnCloned(const engine::CloneMap& map) {
 
 void GObjectShield::OnTriggerEnter(engine::Collider&) {
     if (GPlayer::instance) GPlayer::instance->IncreaseShieldTrigger();
+}
+
+UIGaugeHP* UIGaugeHP::Create(GameBasic& scene, std::string_view name, GClient* actor) {
+    if (!scene.panelNorm) return nullptr;
+    engine::Node* g = scene.CreateObjectOfPool(name, scene.panelNorm->GetNode());
+    if (!g) return nullptr;
+    g->SetLocalScale({1, 1, 1});
+    g->SetLocalPosition({1000, 1000, 0});
+    auto* gauge = g->GetComponent<UIGaugeHP>();
+    if (gauge) gauge->Initialize(actor);
+    return gauge;
+}
+
+void UIGaugeHP::Follow(const GameBasic& scene) {
+    if (!target) return;
+    const engine::Vec3 at = target->headPosition() + engine::Vec3{0, 0.1f, 0};
+    engine::Node* g = GetNode();
+    g->SetLocalPosition(scene.Convert2DPositionToUIPosition(at, g->Parent(), scene.m_camera[1]));
 }
 
 void UIGaugeHP::Initialize(GClient* actor) {

@@ -3,6 +3,7 @@
 // the hero's shield trigger, and the health gauge that follows an actor. (Animation events are relayed by
 // AnimationEvent of the screen frame.)
 #include <cstdint>
+#include <string_view>
 
 #include "core/define/GObject.h"
 #include "platform/engine/Component.h"
@@ -12,6 +13,7 @@ class Label;
 class Sprite;
 }  // namespace widgets
 class GClient;
+class GameBasic;
 
 class ColliderEvent : public engine::Component {
     TZ_COMPONENT(ColliderEvent)
@@ -39,8 +41,13 @@ class UIGaugeHP : public engine::Component {
     GClient* target = nullptr;
     int64_t shownHealth = 0;
 
+    // A gauge of the pooled template `name` in the scene's normal UI panel for `actor`, off screen until it
+    // first follows; null without the panel or the template.
+    static UIGaugeHP* Create(GameBasic& scene, std::string_view name, GClient* actor);
     void Initialize(GClient* actor);
     void Draw();
+    // Just above the target's head, in the scene's UI.
+    void Follow(const GameBasic& scene);
 
   protected:
     void OnFrame() override;

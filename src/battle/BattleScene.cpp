@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "battle/BattleRelays.h"
+#include "battle/BattleTemplates.h"
 #include "battle/GEnemy.h"
 #include "battle/GEnemyLaser.h"
 #include "battle/GItemDrop.h"
@@ -139,19 +140,12 @@ const BattleLooks& Looks(engine::World& world) {
     return looks;
 }
 
-widgets::SpriteRenderer* AddSprite(engine::Node& node, std::string sprite, int order = 0) {
-    auto* r = node.AddComponent<widgets::SpriteRenderer>();
-    r->sprite = std::move(sprite);
-    r->sortingOrder = order;
-    return r;
-}
-
 // ---- landscape ----
 
 std::unique_ptr<engine::Node> BuildLandscape(int wrd) {
     auto root = std::make_unique<engine::Node>(std::to_string(wrd));
     root->SetLayerByName("Landscape");
-    AddSprite(*root, fmt::format("Landscape_{}", wrd), -100);
+    AddWorldSprite(*root, fmt::format("Landscape_{}", wrd), -100);
     auto* area = root->AddComponent<engine::BoxCollider>();
     area->SetSize({9, 9});
     area->SetTrigger(true);
@@ -161,7 +155,7 @@ std::unique_ptr<engine::Node> BuildLandscape(int wrd) {
         engine::Node* l = root->CreateChild(fmt::format("RedLine{}", i));
         l->SetLayer(root->Layer());
         l->SetLocalPosition(lines[i]);
-        AddSprite(*l, "Landscape_RedLine", -90);
+        AddWorldSprite(*l, "Landscape_RedLine", -90);
         l->SetActive(false);
     }
     return root;
@@ -217,11 +211,11 @@ std::unique_ptr<engine::Node> BuildEnemy(const EnemyLook& look) {
     auto* anim = body->AddComponent<engine::Animator>();
     anim->SetController(EnemyController(look));
     body->AddComponent<AnimationEvent>()->m_sender = enemy;
-    AddSprite(*body, fmt::format("Enemy_{}", look.kind), 10);
+    AddWorldSprite(*body, fmt::format("Enemy_{}", look.kind), 10);
     engine::Node* white = body->CreateChild("white");
-    AddSprite(*white, "Enemy_White", 11);
+    AddWorldSprite(*white, "Enemy_White", 11);
     engine::Node* shadow = root->CreateChild("shadow");
-    enemy->m_shadow = AddSprite(*shadow, "Shadow", 5);
+    enemy->m_shadow = AddWorldSprite(*shadow, "Shadow", 5);
     enemy->m_anim = anim;
     enemy->m_headPositon = root->CreateChild("Head");
     enemy->m_headPositon->SetLocalPosition({0, look.radius * 2 + 0.2f, 0});
@@ -250,7 +244,7 @@ std::unique_ptr<engine::Node> BuildEnemyShot(const ShotLook& look) {
     c->SetRadius(look.radius);
     c->SetTrigger(true);
     shot->m_collider = c;
-    AddSprite(*root, root->Name(), 20);
+    AddWorldSprite(*root, root->Name(), 20);
     return root;
 }
 
@@ -261,7 +255,7 @@ std::unique_ptr<engine::Node> BuildDrop(int kind) {
     root->SetLayerByName("Item");
     auto* drop = root->AddComponent<GItemDrop>();
     drop->m_kind = kind;
-    AddSprite(*root, fmt::format("Item_{}", kind), 15);
+    AddWorldSprite(*root, fmt::format("Item_{}", kind), 15);
     return root;
 }
 
@@ -277,14 +271,12 @@ std::unique_ptr<engine::Node> BuildGauge(std::string name, engine::Vec2 size) {
 }
 
 std::unique_ptr<engine::Node> BuildEffect(const EffectLook& look, bool ui) {
+    if (!ui) return BuildWorldEffect(look.name, look.lifetime);
     auto root = std::make_unique<engine::Node>(look.name);
-    root->SetLayerByName(ui ? "UIFore" : "Effect");
+    root->SetLayerByName("UIFore");
     auto* once = root->AddComponent<OnceAnimation>();
     once->m_lifetime = look.lifetime;
-    if (ui)
-        once->m_strUILabel = BuildLabel(*root, "Label", {800, 120}, 5);
-    else
-        AddSprite(*root, look.name, 40);
+    once->m_strUILabel = BuildLabel(*root, "Label", {800, 120}, 5);
     return root;
 }
 
@@ -293,12 +285,7 @@ std::unique_ptr<engine::Node> BuildEffect(const EffectLook& look, bool ui) {
 OnceAnimMemPool* AddEffectPool(engine::Node& parent, std::string name, float lifetime, int reserve) {
     engine::Node* node = parent.CreateChild(name + "Pool");
     auto* pool = node->AddComponent<OnceAnimMemPool>();
-    engine::Node* templ = node->CreateChild(name);
-    templ->SetLayerByName("Effect");
-    auto* once = templ->AddComponent<OnceAnimation>();
-    once->m_lifetime = lifetime;
-    AddSprite(*templ, name, 40);
-    pool->m_content = once;
+    pool->m_content = node->AddChild(BuildWorldEffect(name, lifetime))->GetComponent<OnceAnimation>();
     pool->m_reservesize = reserve;
     return pool;
 }
@@ -351,10 +338,10 @@ void BuildBattleScene(engine::Scene& scene, engine::World& world) {
     play->m_mpoolDeath = AddEffectPool(*root, "DeathMarker", 0, 16);
 
     engine::Node* red = root->CreateChild("RedOfScreenDamage");
-    AddSprite(*red, "Screen_Red", 200);
+    AddWorldSprite(*red, "Screen_Red", 200);
     play->m_redOfScreenDamage = red;
     engine::Node* black = root->CreateChild("ScreenBlack");
-    AddSprite(*black, "Screen_Black", 50);
+    AddWorldSprite(*black, "Screen_Black", 50);
     play->m_screenBlackObject = black;
     play->m_mergeSprite = {"Merge_1", "Merge_2", "Merge_3", "Merge_4", "Merge_5"};
 
@@ -377,10 +364,8 @@ void BuildBattleScene(engine::Scene& scene, engine::World& world) {
 
 void SetBattleLayerMatrix(engine::World& world) {
     engine::Physics& physics = engine::Physics::Of(world);
-    const auto& layers = world.Layers();
     for (int a = 0; a < engine::LayerTable::kMaxLayers; ++a)
         for (int b = a; b < engine::LayerTable::kMaxLayers; ++b) physics.SetLayerCollision(a, b, false);
-    (void)layers;
     physics.SetLayerCollision("PlayerBullet", "Enemy", true);
     physics.SetLayerCollision("EnemyBullet", "Player", true);
     physics.SetLayerCollision("EnemyBullet", "Shield", true);

@@ -8,6 +8,7 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/World.h"
 #include "platform/widgets/WorldRenderers.h"
+#include "ui/frame/UIPanelBasic.h"
 
 GBlock::GBlock(const GBlock& o)
     : GObject(o),
@@ -24,14 +25,9 @@ GBlock::GBlock(const GBlock& o)
 
 void GBlock::OnCloned(const engine::CloneMap& map) {
     GObject::OnCloned(map);
-    auto remap = [&map](auto*& p) {
-        if (p)
-            p = dynamic_cast<std::remove_reference_t<decltype(*p)>*>(
-                map.Remap(static_cast<engine::Component*>(p)));
-    };
-    remap(m_colliderOfBattle);
-    remap(m_maskRenderer);
-    remap(m_maxLvSymbol);
+    RemapComponent(map, m_colliderOfBattle);
+    RemapComponent(map, m_maskRenderer);
+    RemapComponent(map, m_maxLvSymbol);
     map.RemapInPlace(m_headPositon);
     map.RemapInPlace(m_projectileSpawnPoint);
 }

@@ -87,6 +87,8 @@ class GBlock : public GObject, public WeaponBlockStats {
   private:
     // ---- attacks (GBlockAttack.cpp) ----
     void AttackStep();
+    // The kind's projectile (see ProjectileName) from the scene pool at `s`; null when none could be made.
+    GProjectile* TakeShot(engine::Vec3 s, int& critical) const;
     // One shot along `d` from `s`, damage times `f`; null when no projectile could be made.
     GProjectile* FireShot(engine::Vec3 d, engine::Vec3 s, float f);
     GProjectile* FireChainShot(GObject* target, engine::Vec3 s);

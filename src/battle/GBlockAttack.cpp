@@ -1,7 +1,6 @@
 // The battle attacks of a weapon block: the attack step by weapon kind, the shots, the whip routine, the
 // choice of projectile, the changes each kind makes to its shots and the hit effects of the abilities.
 #include <cmath>
-#include <stdexcept>
 
 #include "battle/GBlock.h"
 #include "battle/GDamageArea.h"
@@ -11,7 +10,6 @@
 #include "battle/GProjectileBoomerang.h"
 #include "battle/GamePlay.h"
 #include "core/define/GameDefine.h"
-#include "core/tables/AbilityTable.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/World.h"
@@ -19,22 +17,12 @@
 
 namespace {
 
-constexpr float kRadToDeg = 57.29577951308232f;
-
 bool Has(int ability) {
     GamePlay* play = GamePlay::get();
     return play && play->GetAbilityLv(ability) > 0;
 }
 int Value(int ability) {
     return PlayerValues::GetValue(ability);
-}
-// 0 for a row the table lacks: an ability level without its row gives no chance rather than a throw.
-float TableParam(int ability) {
-    try {
-        return AbilityTable::GetInstance().GetFloatValue(ability);
-    } catch (const std::out_of_range&) {
-        return 0;
-    }
 }
 // 1 + the ability's value in percent.
 float Factor(int ability) {
@@ -115,13 +103,17 @@ void GBlock::AttackStep() {
     }
 }
 
-GProjectile* GBlock::FireShot(engine::Vec3 d, engine::Vec3 s, float f) {
-    int critical = 0;
+GProjectile* GBlock::TakeShot(engine::Vec3 s, int& critical) const {
     const std::string& name = ProjectileName(critical);
     if (name.empty()) return nullptr;
     GameBasic* scene = GameBasic::Instance();
     engine::Node* node = scene ? scene->CreateObjectOfPool(name, s, nullptr) : nullptr;
-    GProjectile* p = node ? node->GetComponent<GProjectile>() : nullptr;
+    return node ? node->GetComponent<GProjectile>() : nullptr;
+}
+
+GProjectile* GBlock::FireShot(engine::Vec3 d, engine::Vec3 s, float f) {
+    int critical = 0;
+    GProjectile* p = TakeShot(s, critical);
     if (!p) return nullptr;
     int64_t damage = PlayerValues::GetBlockDamage(this, critical);
     if (f != 1) damage = static_cast<int64_t>(static_cast<double>(damage) * f);
@@ -147,11 +139,7 @@ GProjectile* GBlock::FireChainShot(GObject* target, engine::Vec3 s) {
         play->FindNearEnemyInRange(m_targets, target, 2.5f, 3);
     if (m_targets.size() > 3) m_targets.resize(3);
     int critical = 0;
-    const std::string& name = ProjectileName(critical);
-    if (name.empty()) return nullptr;
-    GameBasic* scene = GameBasic::Instance();
-    engine::Node* node = scene ? scene->CreateObjectOfPool(name, s, nullptr) : nullptr;
-    GProjectile* p = node ? node->GetComponent<GProjectile>() : nullptr;
+    GProjectile* p = TakeShot(s, critical);
     if (!p) return nullptr;
     const int64_t damage = PlayerValues::GetBlockDamage(this, critical);
     p->SetKnockbackForce(knockbackForce());
@@ -277,7 +265,8 @@ void GBlock::ActivateExplosion(std::string_view name, engine::Vec3 at, int64_t d
 
 void GBlock::OnDaggerHit(GProjectile& p) {
     const engine::Vec3 at = p.GetNode()->Position();
-    if (Has(5102) && p.m_idnr == 0 && engine::Random::Gameplay().Range(0.0f, 100.0f) < TableParam(5102)) {
+    if (Has(5102) && p.m_idnr == 0 &&
+        engine::Random::Gameplay().Range(0.0f, 100.0f) < GamePlay::AbilityParam(5102)) {
         const engine::Vec3 start = at + p.direction();
         const float f = Value(5102) / 100.0f;
         for (float turn : {20.0f, 340.0f}) {
@@ -287,7 +276,7 @@ void GBlock::OnDaggerHit(GProjectile& p) {
             }
         }
     }
-    if (Has(5103) && engine::Random::Gameplay().Range(0.0f, 100.0f) < TableParam(5103)) {
+    if (Has(5103) && engine::Random::Gameplay().Range(0.0f, 100.0f) < GamePlay::AbilityParam(5103)) {
         const int64_t damage = static_cast<int64_t>(Value(5103) / 100.0 * p.damage());
         ActivateExplosion("EffExploAbility01", at, damage, 0, 1, 0);
     }
@@ -304,7 +293,7 @@ void GBlock::OnBowHit(GProjectile& p) {
     const engine::Vec3 d = p.direction();
     const int64_t damage = std::max<int64_t>(1, (Value(5110) / 2) * int64_t{p.damage()} / 100);
     ActivateExplosion("Prefabs/04 Ability/5110", p.GetNode()->Position(), damage, p.isCritical(), 1,
-                      std::atan2(d.y, d.x) * kRadToDeg);
+                      std::atan2(d.y, d.x) * engine::kRad2Deg);
 }
 
 void GBlock::OnAxeHit(GProjectile& p) {
@@ -317,6 +306,6 @@ void GBlock::OnAxeHit(GProjectile& p) {
 void GBlock::OnSwordHit(GProjectile& p) {
     if (!Has(5139)) return;
     int64_t bonus = int64_t{p.GetCurrentPierceCount() + 1} * Value(5139);
-    bonus = std::min<int64_t>(bonus, static_cast<int64_t>(TableParam(5139)));
+    bonus = std::min<int64_t>(bonus, static_cast<int64_t>(GamePlay::AbilityParam(5139)));
     if (bonus > 0) p.SetDamage(static_cast<int32_t>(p.damage() + bonus * m_lastShotDamage / 100));
 }

@@ -7,6 +7,7 @@
 #include "platform/engine/Collider.h"
 #include "platform/engine/Node.h"
 #include "platform/widgets/WorldRenderers.h"
+#include "ui/frame/UIPanelBasic.h"
 
 GClient::GClient(const GClient& o)
     : GObject(o),
@@ -24,12 +25,10 @@ GClient::GClient(const GClient& o)
 
 void GClient::OnCloned(const engine::CloneMap& map) {
     GObject::OnCloned(map);
-    if (m_anim) m_anim = dynamic_cast<engine::Animator*>(map.Remap(static_cast<engine::Component*>(m_anim)));
+    RemapComponent(map, m_anim);
     map.RemapInPlace(m_headPositon);
     map.RemapInPlace(m_attPosition);
-    if (m_shadow)
-        m_shadow =
-            dynamic_cast<widgets::SpriteRenderer*>(map.Remap(static_cast<engine::Component*>(m_shadow)));
+    RemapComponent(map, m_shadow);
 }
 
 void GClient::OnCreate() {
@@ -44,27 +43,25 @@ void GClient::OnEnable() {
     m_flashLeft = 0;
 }
 
-engine::Routine GClient::DamageFlash(engine::Color color, float seconds) {
-    if (m_sprites.empty() || m_isColoringDamage > 0) co_return;
+bool GClient::StartFlash(engine::Color color, float seconds) {
+    if (m_sprites.empty() || m_isColoringDamage > 0) return false;
     m_isColoringDamage = 1;
     SettingAllSpriteMaterials(color);
-    co_await engine::WaitSeconds{seconds};
-    SettingAllSpriteMaterials(BalanceFormulas::colorBlack);
-    m_isColoringDamage = 0;
-}
-
-void GClient::StartFlash(engine::Color color, float seconds) {
-    if (m_sprites.empty() || m_isColoringDamage > 0) return;
-    m_isColoringDamage = 1;
-    SettingAllSpriteMaterials(color);
+    OnFlash(true);
     m_flashLeft = seconds;
+    return true;
 }
 
 void GClient::TickFlash(float dt) {
     if (m_flashLeft <= 0) return;
     m_flashLeft -= dt;
-    if (m_flashLeft > 0) return;
+    if (m_flashLeft <= 0) EndFlash();
+}
+
+void GClient::EndFlash() {
+    m_flashLeft = 0;
     SettingAllSpriteMaterials(BalanceFormulas::colorBlack);
+    OnFlash(false);
     m_isColoringDamage = 0;
 }
 

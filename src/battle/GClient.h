@@ -76,12 +76,13 @@ class GClient : public GObject {
     bool isEnemy() const { return m_cltType == ObjectKind::Mob || m_cltType == ObjectKind::Boss; }
 
     // ---- overridable operations ----
-    // Tints the actor for `seconds` (a flash that starts while another runs does nothing).
-    virtual engine::Routine DamageFlash(engine::Color color, float seconds);
-    // The same tint counted down by TickFlash instead of a routine, for actors hit many times a second
-    // (a routine's frame would be a heap allocation per hit).
-    void StartFlash(engine::Color color, float seconds);
+    // Tints the actor for `seconds`, counted down by TickFlash rather than a routine, since actors are hit
+    // many times a second (a routine's frame would be a heap allocation per hit). A flash that starts
+    // while another runs does nothing; false then.
+    bool StartFlash(engine::Color color, float seconds);
     void TickFlash(float dt);
+    // Ends a running flash at once.
+    void EndFlash();
     virtual void StartBlow(engine::Vec3 position, int value) {}
     virtual void UpdateIdle(float dt) {}
     // 0 ignored, -1 dodged, 1 hit, 2 killed; `damage` becomes what was dealt.
@@ -114,6 +115,8 @@ class GClient : public GObject {
     void OnCreate() override;
     void OnEnable() override;
     void OnCloned(const engine::CloneMap& map) override;
+    // A flash turned on or off, for what the actor shows beside its own sprites.
+    virtual void OnFlash(bool on) {}
 
     ProtectedInt m_healthPoint;
     ProtectedInt m_healthPointMax;

@@ -18,16 +18,12 @@
 #include "platform/engine/Node.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/World.h"
-#include "platform/widgets/Panel.h"
 #include "ui/frame/OnceAnimation.h"
 
 namespace {
 constexpr float kFlashSeconds = 0.2f;
 constexpr engine::Color kWhite{1, 1, 1, 1};
 
-bool HeroAlive(const GClient* hero) {
-    return hero && hero->healthPoint() > 0;
-}
 bool BattleOver(const GamePlay* gp) {
     return gp && gp->battleState > GameState::Battle;
 }
@@ -49,6 +45,23 @@ int GEnemy::GetAttackType() const {
 
 float GEnemy::GameTimeNow() const {
     return static_cast<float>(GetWorld().GetTime().time);
+}
+
+bool GEnemy::CooldownPassed() const {
+    return GameTimeNow() - lastAttackAt >= m_attackCooldown;
+}
+
+GProjectile* GEnemy::TakeShot(GamePlay& gp, engine::Vec3 origin) const {
+    if (!info) return nullptr;
+    char name[32];
+    *fmt::format_to_n(name, sizeof name - 1, "ShotEnemy{:02}", info->bullet).out = '\0';
+    engine::Node* shot = gp.CreateObjectOfPool(name, origin, nullptr);
+    return shot ? shot->GetComponent<GProjectile>() : nullptr;
+}
+
+void GEnemy::SlowShot(GProjectile& shot) {
+    const int slow = PlayerValues::GetEnemyShotSlow();
+    if (slow > 0) shot.SetMoveSlowDown(static_cast<float>(slow) * 0.01f);
 }
 
 void GEnemy::OnCreate() {
@@ -106,14 +119,7 @@ void GEnemy::Initialize(int idnr, int hpRate, int spdRate, bool rushKind) {
         SetState(ActorState::Move);
     GamePlay* gp = GamePlay::get();
     isInArea = gp ? gp->IsObjectInGameArea(this) : true;
-    if (gp && gp->panelNorm) {
-        if (engine::Node* g = gp->CreateObjectOfPool("UIHPGaugeMob", gp->panelNorm->GetNode())) {
-            g->SetLocalScale({1, 1, 1});
-            g->SetLocalPosition({1000, 1000, 0});
-            hpGauge = g->GetComponent<UIGaugeHP>();
-            if (hpGauge) hpGauge->Initialize(this);
-        }
-    }
+    if (gp) hpGauge = UIGaugeHP::Create(*gp, "UIHPGaugeMob", this);
     ClearStun();
 }
 
@@ -154,10 +160,7 @@ bool GEnemy::ReportDeathIfDue(GamePlay* gp) {
 }
 
 void GEnemy::FollowGauge(GamePlay* gp) {
-    if (!hpGauge || !gp) return;
-    const engine::Vec3 at = headPosition() + engine::Vec3{0, 0.1f, 0};
-    engine::Node* g = hpGauge->GetNode();
-    g->SetLocalPosition(gp->Convert2DPositionToUIPosition(at, g->Parent(), gp->m_camera[1]));
+    if (hpGauge && gp) hpGauge->Follow(*gp);
 }
 
 void GEnemy::Engage() {
@@ -181,7 +184,7 @@ void GEnemy::BeginAttack() {
 void GEnemy::TryAttack() {
     GamePlay* gp = GamePlay::get();
     if (!gp || !gp->IsInBattleMode()) return;
-    if (GameTimeNow() - lastAttackAt < m_attackCooldown) return;
+    if (!CooldownPassed()) return;
     GClient* hero = GamePlay::Hero();
     if (!hero) return;
     if (engine::Vec3::Distance(worldPosition(), hero->worldPosition()) <= attackRange) {
@@ -193,7 +196,7 @@ void GEnemy::TryAttack() {
 void GEnemy::SetState(ActorState action, const std::string&, int) {
     if (action == m_currState) return;
     if (action == ActorState::Attack) {
-        if (GameTimeNow() - lastAttackAt < m_attackCooldown) return;
+        if (!CooldownPassed()) return;
         m_currState = ActorState::Attack;
         stateTime = 0;
         lastAttackAt = GameTimeNow();
@@ -248,7 +251,7 @@ void GEnemy::UpdateMove(float dt) {
             FacePlayer();
             return;
         }
-        if (GameTimeNow() - lastAttackAt >= m_attackCooldown) {
+        if (CooldownPassed()) {
             BeginAttack();
             return;
         }
@@ -405,22 +408,17 @@ engine::Routine GEnemy::FireShots(int count) {
     GamePlay* gp = GamePlay::get();
     if (!GamePlay::Hero() || !gp || !info) co_return;
     const engine::Vec3 origin = m_attPosition ? m_attPosition->Position() : worldPosition();
-    char name[32];
-    *fmt::format_to_n(name, sizeof name - 1, "ShotEnemy{:02}", info->bullet).out = '\0';
     for (int i = 0; i < count; ++i) {
         GClient* hero = GamePlay::Hero();
         if (!hero) co_return;
-        engine::Node* shot = gp->CreateObjectOfPool(name, origin, nullptr);
-        if (!shot) co_return;
-        if (auto* p = shot->GetComponent<GProjectile>()) {
-            p->Fire(origin, hero, this, attPoint(), false);
-            const int slow = PlayerValues::GetEnemyShotSlow();
-            if (slow > 0) p->SetMoveSlowDown(static_cast<float>(slow) * 0.01f);
-            if (info->bullet == 6) {
-                if (auto* growing = dynamic_cast<GProjectileGrowing*>(p)) growing->SetCurrentScale(1.3f);
-            } else if (m_kind == 3080 || m_kind == 3050) {
-                shot->SetLocalScale({1.3f, 1.3f, 0});
-            }
+        GProjectile* p = TakeShot(*gp, origin);
+        if (!p) co_return;
+        p->Fire(origin, hero, this, attPoint(), false);
+        SlowShot(*p);
+        if (info->bullet == 6) {
+            if (auto* growing = dynamic_cast<GProjectileGrowing*>(p)) growing->SetCurrentScale(1.3f);
+        } else if (m_kind == 3080 || m_kind == 3050) {
+            p->GetNode()->SetLocalScale({1.3f, 1.3f, 0});
         }
         co_await engine::WaitSeconds{m_attackDoubleTimeInterval};
     }

@@ -21,6 +21,7 @@
 
 class EnemyInfo;
 class GamePlay;
+class GProjectile;
 class OnceAnimation;
 class UIGaugeHP;
 
@@ -108,9 +109,14 @@ class GEnemy : public GClient {
     void FollowGauge(GamePlay* gp);
     // The scaled game clock the attack cooldown counts on.
     float GameTimeNow() const;
+    bool CooldownPassed() const;
+    static bool HeroAlive(const GClient* hero) { return hero && hero->healthPoint() > 0; }
+    // A shot of this enemy's bullet kind from the scene pool at `origin`; null when none could be made.
+    GProjectile* TakeShot(GamePlay& gp, engine::Vec3 origin) const;
+    // After Fire (which clears it): the slow the hero's abilities put on enemy shots.
+    static void SlowShot(GProjectile& shot);
 
   private:
     bool m_isRushEnemy = false;
     std::string m_dieSound;
-    int m_lastIdleSecond = 0;
 };

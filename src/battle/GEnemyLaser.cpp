@@ -1,25 +1,15 @@
 #include "battle/GEnemyLaser.h"
 
-#include <fmt/format.h>
 #include <cmath>
 
 #include "battle/BattleRelays.h"
 #include "battle/GProjectile.h"
 #include "battle/GamePlay.h"
 #include "core/define/GameDefine.h"
-#include "core/player/PlayerValues.h"
 #include "core/tables/EnemyTable.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/World.h"
 #include "ui/frame/OnceAnimation.h"
-
-namespace {
-constexpr float kRadToDeg = 57.29577951308232f;
-
-bool HeroAlive(const GClient* hero) {
-    return hero && hero->healthPoint() > 0;
-}
-}  // namespace
 
 void GEnemyLaser::ClearLaser() {
     laserState = LaserState::None;
@@ -56,13 +46,9 @@ engine::Vec3 GEnemyLaser::AttackOrigin() const {
     return m_attPosition ? m_attPosition->Position() : GetNode()->Position();
 }
 
-bool GEnemyLaser::CooldownPassed() const {
-    return GameTimeNow() - lastAttackAt >= m_attackCooldown;
-}
-
 void GEnemyLaser::TurnAim(engine::Vec3 d) {
     if (OnceAnimation* a = aimEffect.Get())
-        a->GetNode()->SetEulerAngles({0, 0, std::atan2(d.y, d.x) * kRadToDeg});
+        a->GetNode()->SetEulerAngles({0, 0, std::atan2(d.y, d.x) * engine::kRad2Deg});
 }
 
 void GEnemyLaser::OnFrame() {
@@ -187,14 +173,10 @@ void GEnemyLaser::FireLaser() {
                      laserDirection.z * laserDirection.z;
     if (gp && GamePlay::Hero() && l2 > 0) {
         const engine::Vec3 origin = AttackOrigin();
-        char name[32];
-        *fmt::format_to_n(name, sizeof name - 1, "ShotEnemy{:02}", info->bullet).out = '\0';
-        engine::Node* shot = gp->CreateObjectOfPool(name, origin, nullptr);
-        if (GProjectile* p = shot ? shot->GetComponent<GProjectile>() : nullptr) {
-            shot->SetLocalScale(m_kind >= 3038 ? engine::Vec3{1.3f, 1.3f, 0} : engine::Vec3{1, 1, 0});
+        if (GProjectile* p = TakeShot(*gp, origin)) {
+            p->GetNode()->SetLocalScale(m_kind >= 3038 ? engine::Vec3{1.3f, 1.3f, 0} : engine::Vec3{1, 1, 0});
             p->Fire(origin, laserDirection, this, attPoint(), false);
-            const int slow = PlayerValues::GetEnemyShotSlow();
-            if (slow > 0) p->SetMoveSlowDown(static_cast<float>(slow) * 0.01f);
+            SlowShot(*p);
         }
     }
     ResetLaser();

@@ -62,7 +62,6 @@ class GEnemyLaser : public GEnemy {
 
   private:
     engine::Vec3 AttackOrigin() const;
-    bool CooldownPassed() const;
     void TurnAim(engine::Vec3 d);
     void ClearLaser();
 };

@@ -16,7 +16,6 @@
 #include "platform/engine/Collider.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/World.h"
-#include "platform/widgets/Panel.h"
 
 GPlayer::GPlayer() {
     m_cltType = ObjectKind::Player;
@@ -57,11 +56,8 @@ void GPlayer::OnDestroy() {
 
 void GPlayer::OnDisable() {
     GClient::OnDisable();
-    // A flash cut off by hiding the hero ends with it, as a routine would.
-    if (m_flashLeft > 0) {
-        m_flashLeft = 0;
-        FlashOff();
-    }
+    // A flash cut off by hiding the hero ends with it.
+    if (m_flashLeft > 0) EndFlash();
     HideGauge();
 }
 
@@ -89,14 +85,7 @@ void GPlayer::InitializePlayer(const std::vector<int>& weaponIds, const std::vec
     if (wave <= 1) SetHealthPoint(healthPointMax());
     CreateWeapons(weaponIds, ranks);
     GamePlay* play = GamePlay::get();
-    if (play && play->panelNorm) {
-        if (engine::Node* g = play->CreateObjectOfPool("UIHPGaugeHero", play->panelNorm->GetNode())) {
-            g->SetLocalScale({1, 1, 1});
-            g->SetLocalPosition({1000, 1000, 0});
-            hpGauge = g->GetComponent<UIGaugeHP>();
-            if (hpGauge) hpGauge->Initialize(this);
-        }
-    }
+    if (play) hpGauge = UIGaugeHP::Create(*play, "UIHPGaugeHero", this);
     weaponIdByKind.assign(kWeaponKinds, 0);
     for (GBlock* b : m_allWeapons) {
         const auto k = static_cast<size_t>(b->m_weaponType);
@@ -107,10 +96,7 @@ void GPlayer::InitializePlayer(const std::vector<int>& weaponIds, const std::vec
 void GPlayer::OnFrame() {
     if (GameDefine::Define::isPause || !GameDefine::Define::isAppReady) return;
     const float dt = GetWorld().GetTime().smoothDeltaTime;
-    if (m_flashLeft > 0) {
-        m_flashLeft -= GetWorld().GetTime().deltaTime;
-        if (m_flashLeft <= 0) FlashOff();
-    }
+    TickFlash(GetWorld().GetTime().deltaTime);
     GamePlay* play = GamePlay::get();
     if (!play || !play->IsInBattleMode()) return;
     Trace("touch");
@@ -124,11 +110,7 @@ void GPlayer::OnFrame() {
     Trace("contacts");
     UpdateContacts(dt);
     Trace("gauge");
-    if (hpGauge) {
-        engine::Node* g = hpGauge->GetNode();
-        const engine::Vec3 at = headPosition() + engine::Vec3{0, 0.1f, 0};
-        g->SetLocalPosition(play->Convert2DPositionToUIPosition(at, g->Parent(), play->m_camera[1]));
-    }
+    if (hpGauge) hpGauge->Follow(*play);
     Trace("power");
     powerTimer += dt;
     if (powerTimer >= 1) {

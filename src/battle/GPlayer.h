@@ -133,6 +133,8 @@ class GPlayer : public GClient, public HeroStats {
     void CreateWeapon(int weaponId, int rank);
     static float GenerateWeaponScale(int weaponId);
     int hasWeapon(WeaponType kind) const;
+    // The signature ability the hero carries for the kind (its first weapon of the kind decides); 0 none.
+    int AbilityIdOf(WeaponType kind) const;
     void SetAbilityVisibility(WeaponType kind, bool visible);
     bool isActivitySignatureAbility(WeaponType kind) const;
     float GetSignatureAbilityActiveTime(WeaponType kind) const;
@@ -161,7 +163,6 @@ class GPlayer : public GClient, public HeroStats {
     void AddedReviveCount() { reviveCount.SetValue(reviveCount.GetValue() + 1); }
     void CreateShield(int level);
     void IncreaseShieldTrigger() { ++shieldTriggers; }
-    engine::Routine DamageFlash(engine::Color color, float seconds) override;
     void onAnimDie() override;
     void TakeContactHit(GEnemy* enemy);
     void AddContact(GEnemy* enemy);
@@ -183,6 +184,8 @@ class GPlayer : public GClient, public HeroStats {
     void OnDisable() override;
     void OnDestroy() override;
     void OnTriggerEnter(engine::Collider& other) override;
+    // The screen's red edge shows while the hero's flash runs.
+    void OnFlash(bool on) override;
 
   private:
     void UpdateTouchMove();
@@ -196,10 +199,6 @@ class GPlayer : public GClient, public HeroStats {
     void SendAction();
     void HideGauge();
     void ListenToPad(UITouchPad* pad);
-    // The red flash of a hit: on at once, off after `seconds` of the frame clock (no routine, so a hit
-    // allocates nothing). False when it cannot start.
-    bool FlashOn(engine::Color color);
-    void FlashOff();
     void Trace(const char* step) const {
         if (frameTrace) frameTrace(step);
     }
@@ -207,7 +206,6 @@ class GPlayer : public GClient, public HeroStats {
     std::vector<GBlock*> m_allWeapons;
     float m_itemGainRangeRateOfArrowRain = 0;
     UITouchPad* m_pad = nullptr;
-    float m_flashLeft = 0;
     widgets::ListenerId m_padListener = 0;
     engine::TimerId m_cooldownTimer = 0;
     // Working storage of the skills (strike targets).

@@ -73,7 +73,7 @@ int GPlayer::SetDamage(GObject* attacker, int64_t& damage) {
         }
     }
     play->battleLog.Record(BattleEvent::HeroHit, attacker ? attacker->m_idnr : 0, 0, damage, result);
-    if (FlashOn({1, 0, 0, 1})) m_flashLeft = 0.2f;
+    StartFlash({1, 0, 0, 1}, 0.2f);
     return result;
 }
 
@@ -161,26 +161,9 @@ void GPlayer::CreateShield(int level) {
     }
 }
 
-bool GPlayer::FlashOn(engine::Color color) {
-    GamePlay* play = GamePlay::get();
-    if (!play || GetSpriteArray().empty() || m_isColoringDamage > 0) return false;
-    m_isColoringDamage = 1;
-    SettingAllSpriteMaterials(color);
-    if (play->m_redOfScreenDamage) play->m_redOfScreenDamage->SetActive(true);
-    return true;
-}
-
-void GPlayer::FlashOff() {
-    SettingAllSpriteMaterials(BalanceFormulas::colorBlack);
+void GPlayer::OnFlash(bool on) {
     if (GamePlay* play = GamePlay::get())
-        if (play->m_redOfScreenDamage) play->m_redOfScreenDamage->SetActive(false);
-    m_isColoringDamage = 0;
-}
-
-engine::Routine GPlayer::DamageFlash(engine::Color color, float seconds) {
-    if (!FlashOn(color)) co_return;
-    co_await engine::WaitSeconds{seconds};
-    FlashOff();
+        if (play->m_redOfScreenDamage) play->m_redOfScreenDamage->SetActive(on);
 }
 
 void GPlayer::onAnimDie() {

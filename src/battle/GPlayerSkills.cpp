@@ -150,10 +150,9 @@ engine::Routine GPlayer::BoomerangSkill(WeaponType kind, float wait) {
         if (!block || block->m_weaponType != kind || !HasAbility(block)) continue;
         const engine::Vec3 spawn = block->GetProjectileSpawnPoint(true);
         GamePlay* play = GamePlay::get();
-        auto it = abilityIdByKind.find(WeaponType::Boomerang);
-        engine::Node* node = play && it != abilityIdByKind.end()
-                                 ? play->CreateObjectOfPool(AbilityPath(it->second).view, spawn, nullptr)
-                                 : nullptr;
+        const int id = AbilityIdOf(WeaponType::Boomerang);
+        engine::Node* node =
+            play && id ? play->CreateObjectOfPool(AbilityPath(id).view, spawn, nullptr) : nullptr;
         if (auto* boomerang = node ? node->GetComponent<GProjectileBoomerang>() : nullptr) {
             int style = 0;
             const int64_t damage = BalanceFormulas::GetAbilityDamage(block, style);

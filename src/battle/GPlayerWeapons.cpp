@@ -182,8 +182,13 @@ int GPlayer::hasWeapon(WeaponType kind) const {
     return k < weaponIdByKind.size() ? weaponIdByKind[k] : 0;
 }
 
+int GPlayer::AbilityIdOf(WeaponType kind) const {
+    auto it = abilityIdByKind.find(kind);
+    return it == abilityIdByKind.end() ? 0 : it->second;
+}
+
 void GPlayer::SetAbilityVisibility(WeaponType kind, bool visible) {
-    if (!abilityIdByKind.contains(kind)) return;
+    if (!AbilityIdOf(kind)) return;
     GamePlay* play = GamePlay::get();
     if (!play || !play->IsInBattleMode() || play->enemies.empty()) return;
     switch (kind) {
@@ -234,9 +239,9 @@ GProjectile* GPlayer::FireAbilityProjectile(GBlock* block, engine::Vec3 spawn, e
                                             double multiplier) {
     GamePlay* play = GamePlay::get();
     if (!play || !block) return nullptr;
-    auto it = abilityIdByKind.find(block->m_weaponType);
-    if (it == abilityIdByKind.end()) return nullptr;
-    engine::Node* node = play->CreateObjectOfPool(AbilityPath(it->second).view, spawn, nullptr);
+    const int id = AbilityIdOf(block->m_weaponType);
+    if (!id) return nullptr;
+    engine::Node* node = play->CreateObjectOfPool(AbilityPath(id).view, spawn, nullptr);
     GProjectile* p = node ? node->GetComponent<GProjectile>() : nullptr;
     if (!p) return nullptr;
     const int64_t base =
@@ -250,11 +255,11 @@ GProjectile* GPlayer::FireAbilityProjectile(GBlock* block, engine::Vec3 spawn, e
 GDamageArea* GPlayer::SpawnAbilityArea(GBlock* block, engine::Vec3 position, float knockback) {
     GamePlay* play = GamePlay::get();
     if (!play || !block) return nullptr;
-    auto it = abilityIdByKind.find(block->m_weaponType);
-    if (it == abilityIdByKind.end()) return nullptr;
+    const int id = AbilityIdOf(block->m_weaponType);
+    if (!id) return nullptr;
     int style = 0;
     const int64_t damage = BalanceFormulas::GetAbilityDamage(block, style);
-    engine::Node* node = play->CreateObjectOfPool(AbilityPath(it->second).view, position, nullptr);
+    engine::Node* node = play->CreateObjectOfPool(AbilityPath(id).view, position, nullptr);
     GDamageArea* area = node ? node->GetComponent<GDamageArea>() : nullptr;
     if (!area) return nullptr;
     // The striking block's damage always, even when it is 0: a pooled area must never carry the damage

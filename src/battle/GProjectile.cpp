@@ -13,10 +13,6 @@
 #include "platform/engine/World.h"
 #include "scenes/GameBasic.h"
 
-namespace {
-constexpr float kRadToDeg = 57.29577951308232f;
-}
-
 GProjectile::GProjectile() {
     m_cltType = ObjectKind::Projectile;
 }
@@ -62,7 +58,7 @@ float GProjectile::FrameDt() const {
 
 void GProjectile::Face(engine::Vec3 d) {
     if (d.x * d.x + d.y * d.y + d.z * d.z < 1e-10f) return;
-    GetNode()->SetEulerAngles({0, 0, std::atan2(d.y, d.x) * kRadToDeg});
+    GetNode()->SetEulerAngles({0, 0, std::atan2(d.y, d.x) * engine::kRad2Deg});
 }
 
 void GProjectile::ResetFlight(engine::Vec3 position, GObject* attacker, int64_t damage, int isCritical) {
@@ -226,6 +222,16 @@ int64_t GProjectile::CurrentHitDamage() const {
     return static_cast<int64_t>(m_pierceDamageRate * static_cast<float>(m_damage.GetValue()));
 }
 
+int64_t GProjectile::StrikeDamage() {
+    const int64_t hit = CurrentHitDamage();
+    if (!m_explosionDamageAreaName.empty() &&
+        engine::Random::Gameplay().Range(0.0f, 100.0f) < m_explosionProbOfHit) {
+        m_damage.SetValue(static_cast<int32_t>(hit));
+        Explode();
+    }
+    return hit;
+}
+
 void GProjectile::OnTriggerEnter(engine::Collider& other) {
     if (!m_isActive || m_isWaitingChainHop) return;
     if (std::find(m_hitColliders.begin(), m_hitColliders.end(), other.Id()) != m_hitColliders.end()) return;
@@ -235,27 +241,8 @@ void GProjectile::OnTriggerEnter(engine::Collider& other) {
         if (GEnemy* enemy = otherNode->GetComponent<GEnemy>()) {
             const bool chain = IsChainTarget(enemy);
             if (m_directDamage) {
-                int64_t hit = CurrentHitDamage();
-                if (!m_explosionDamageAreaName.empty() &&
-                    engine::Random::Gameplay().Range(0.0f, 100.0f) < m_explosionProbOfHit) {
-                    m_damage.SetValue(static_cast<int32_t>(hit));
-                    Explode();
-                }
-                GameDefine::Define::get()->PlayWave("Damage00");
-                GObject* attacker = m_attacker.Get();
-                const int result = enemy->SetDamage(attacker, hit);
-                if (result >= 0) {
-                    const engine::Vec3 at = enemy->GetNode()->Position();
-                    if (scene) {
-                        scene->CreateDamageFont(m_isCritical, GameDefine::Define::ToExpAlphabet(double(hit)),
-                                                at, 1);
-                        if (!m_hitEffectName.empty())
-                            scene->CreateGame2DEffectOnceObject(m_hitEffectName, at, nullptr, 1);
-                    }
-                    if (!m_hitSound.empty()) GameDefine::Define::get()->PlayWave(m_hitSound);
-                    enemy->StartKnockback(attacker, 0.2f);
-                    enemy->SetDebuffState(m_debuffType, m_debuffValue);
-                }
+                int64_t hit = StrikeDamage();
+                HitEnemy(*enemy, hit);
             }
             AfterContact(other, chain);
             return;
@@ -264,12 +251,7 @@ void GProjectile::OnTriggerEnter(engine::Collider& other) {
         if (GPlayer* hero = otherNode->GetComponent<GPlayer>()) {
             const bool chain = IsChainTarget(hero);
             if (m_directDamage) {
-                int64_t hit = CurrentHitDamage();
-                if (!m_explosionDamageAreaName.empty() &&
-                    engine::Random::Gameplay().Range(0.0f, 100.0f) < m_explosionProbOfHit) {
-                    m_damage.SetValue(static_cast<int32_t>(hit));
-                    Explode();
-                }
+                int64_t hit = StrikeDamage();
                 GameDefine::Define::get()->PlayWave("HeroDamage");
                 const int result = hero->SetDamage(m_attacker.Get(), hit);
                 if (result >= 0) {
@@ -290,6 +272,20 @@ void GProjectile::OnTriggerEnter(engine::Collider& other) {
         return;
     }
     if (m_pierceCount == 0 && m_isActive) DestroyProjectile();
+}
+
+void GProjectile::HitEnemy(GEnemy& enemy, int64_t hit) {
+    GameDefine::Define::get()->PlayWave("Damage00");
+    GObject* attacker = m_attacker.Get();
+    if (enemy.SetDamage(attacker, hit) < 0) return;
+    const engine::Vec3 at = enemy.GetNode()->Position();
+    if (GameBasic* scene = GameBasic::Instance()) {
+        scene->CreateDamageFont(m_isCritical, GameDefine::Define::ToExpAlphabet(double(hit)), at, 1);
+        if (!m_hitEffectName.empty()) scene->CreateGame2DEffectOnceObject(m_hitEffectName, at, nullptr, 1);
+    }
+    if (!m_hitSound.empty()) GameDefine::Define::get()->PlayWave(m_hitSound);
+    enemy.StartKnockback(attacker, 0.2f);
+    enemy.SetDebuffState(m_debuffType, m_debuffValue);
 }
 
 void GProjectile::AfterContact(engine::Collider& other, bool isChainTarget) {

@@ -21,6 +21,7 @@
 namespace engine {
 class Collider;
 }
+class GEnemy;
 
 enum class ProjectileType : int32_t { Normal = 0, Tracking = 1 };
 
@@ -126,7 +127,12 @@ class GProjectile : public GObject {
     void Face(engine::Vec3 d);
     // Damage of the current hit: full for the first target, times the pierce rate after it.
     int64_t CurrentHitDamage() const;
+    // CurrentHitDamage of a damaging contact, which may set off the explosion with that damage first.
+    int64_t StrikeDamage();
     void Explode();
+    // A damaging hit on an enemy: sound, damage, then unless it was ignored the number, the hit effect and
+    // sound, the knockback and the debuff.
+    void HitEnemy(GEnemy& enemy, int64_t hit);
     // The frame step of a straight or chain shot; kinds with their own motion replace OnFrame.
     void StepLifetime(float dt);
     bool IsChainTarget(const GObject* target) const;

@@ -6,7 +6,6 @@
 #include "battle/GamePlay.h"
 #include "core/define/GameDefine.h"
 #include "core/player/PlayerValues.h"
-#include "core/tables/AbilityTable.h"
 #include "platform/engine/Collider.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/World.h"
@@ -96,26 +95,14 @@ void GProjectileGreatSword::DamageCollected() {
     int64_t hit = damage();
     if (n >= 2) {
         const int64_t v = PlayerValues::GetValue(5115);
-        int64_t t = 0;
-        try {
-            t = static_cast<int64_t>(AbilityTable::GetInstance().GetFloatValue(5115));
-        } catch (const std::out_of_range&) {
-        }
+        const auto t = static_cast<int64_t>(GamePlay::AbilityParam(5115));
         const int64_t percent = n == 2 ? v : n == 3 ? v + t : v + 2 * t;
         hit = hit * percent / 100;
     }
-    GObject* attacker = attackerObject();
     for (const engine::Handle<GEnemy>& h : m_collectedEnemies) {
         GEnemy* enemy = h.Get();
         // Only enemies still on the field: one hidden or reused from the pool since is left alone.
         if (!enemy || enemy->healthPoint() <= 0 || !enemy->GetNode()->ActiveInHierarchy()) continue;
-        GameDefine::Define::get()->PlayWave("Damage00");
-        if (enemy->SetDamage(attacker, hit) < 0) continue;
-        const engine::Vec3 at = enemy->GetNode()->Position();
-        play->CreateDamageFont(isCritical(), GameDefine::Define::ToExpAlphabet(double(hit)), at, 1);
-        if (!m_hitEffectName.empty()) play->CreateGame2DEffectOnceObject(m_hitEffectName, at, nullptr, 1);
-        if (!m_hitSound.empty()) GameDefine::Define::get()->PlayWave(m_hitSound);
-        enemy->StartKnockback(attacker, 0.2f);
-        enemy->SetDebuffState(debuffType(), debuffValue());
+        HitEnemy(*enemy, hit);
     }
 }

@@ -161,6 +161,9 @@ class GamePlay : public GameBasic {
 
     // ---- abilities and artifacts ----
     int GetAbilityLv(int abilityId) const;
+    // The ability row's second value; 0 for a row the table lacks, so a level without its row gives no
+    // chance rather than a throw.
+    static float AbilityParam(int abilityId);
     // One level more (none past the row's maxLv), the values refreshed at once, then its immediate effect.
     void ApplyAbility(int abilityId);
     // The ability values copied into the player values (also every second).

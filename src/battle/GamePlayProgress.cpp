@@ -188,6 +188,14 @@ int GamePlay::GetAbilityLv(int abilityId) const {
     return 0;
 }
 
+float GamePlay::AbilityParam(int abilityId) {
+    try {
+        return AbilityTable::GetInstance().GetFloatValue(abilityId);
+    } catch (const std::out_of_range&) {
+        return 0;
+    }
+}
+
 void GamePlay::ApplyAbility(int abilityId) {
     const StatTableRow* row = nullptr;
     try {
@@ -244,12 +252,7 @@ void GamePlay::OnEverySecond() {
     for (const StatTableRow& row : AbilityTable::GetInstance().Rows()) {
         const int lv = GetAbilityLv(row.Id);
         if (lv <= 0) continue;
-        auto it = PlayerValues::abilityValues.find(row.Id);
-        const int value = lv * row.GetPoint();
-        if (it != PlayerValues::abilityValues.end())
-            it->second.SetValue(value);
-        else
-            PlayerValues::abilityValues[row.Id].SetValue(value);
+        PlayerValues::abilityValues[row.Id].SetValue(lv * row.GetPoint());
         if (row.Id == 5002)
             PlayerValues::critDamageBase.SetValue(static_cast<int>(std::nearbyint(row.point2 * lv + 50)));
         else if (row.Id == 5011)

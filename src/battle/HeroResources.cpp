@@ -4,6 +4,7 @@
 #include <string>
 
 #include "battle/BattleRelays.h"
+#include "battle/BattleTemplates.h"
 #include "battle/GBlock.h"
 #include "battle/GDamageArea.h"
 #include "battle/GPlayer.h"
@@ -119,12 +120,6 @@ constexpr EffectRow kEffects[] = {
     {"EffPower", 0},
 };
 
-void AddSprite(engine::Node& node, std::string sprite, int order) {
-    auto* r = node.AddComponent<widgets::SpriteRenderer>();
-    r->sprite = std::move(sprite);
-    r->sortingOrder = order;
-}
-
 NodePtr BuildHero() {
     auto root = std::make_unique<engine::Node>("Player");
     root->SetTag("Player");
@@ -156,8 +151,8 @@ NodePtr BuildHero() {
     animator->SetController(std::move(controller));
     animated->AddComponent<AnimationEvent>()->SetReceiverObject(hero);
     hero->m_anim = animator;
-    AddSprite(*animated->CreateChild("Body"), "Hero_Body", 10);
-    AddSprite(*animated->CreateChild("shadow"), "Hero_Shadow", 9);
+    AddWorldSprite(*animated->CreateChild("Body"), "Hero_Body", 10);
+    AddWorldSprite(*animated->CreateChild("shadow"), "Hero_Shadow", 9);
     engine::Node* head = root->CreateChild("Head");
     head->SetLocalPosition({0, 0.8f, 0});
     hero->m_headPositon = head;
@@ -174,7 +169,7 @@ NodePtr BuildBlock(const WeaponInfo& info) {
     block->m_tiles = {{0, 0}};
     const int kind = static_cast<int>(info.GetWeaponType());
     if (kind >= 1 && kind <= 11) block->m_projectileName = kShotOfKind[kind - 1];
-    AddSprite(*root, "Weapon_" + std::to_string(info.Id), 5);
+    AddWorldSprite(*root, "Weapon_" + std::to_string(info.Id), 5);
     auto* drag = root->AddComponent<engine::BoxCollider>();
     drag->SetSize({1, 1});
     block->m_collider = drag;
@@ -227,7 +222,7 @@ NodePtr BuildShot(const ShotRow& row) {
     collider->SetRadius(row.radius);
     collider->SetTrigger(true);
     shot->m_collider = collider;
-    AddSprite(*root, row.name, 20);
+    AddWorldSprite(*root, row.name, 20);
     return root;
 }
 
@@ -269,7 +264,7 @@ NodePtr BuildBlade(const BladeRow& row) {
     engine::Node* head = root->CreateChild("Head");
     head->SetLocalPosition({0, row.sizeY * 0.5f, 0});
     blade->m_headPosition = head;
-    AddSprite(*root, "Ability_" + std::to_string(row.id), 25);
+    AddWorldSprite(*root, "Ability_" + std::to_string(row.id), 25);
     return root;
 }
 
@@ -295,7 +290,7 @@ NodePtr BuildAbilityShot(const AbilityShotRow& row) {
     c->SetRadius(row.radius);
     c->SetTrigger(true);
     shot->m_collider = c;
-    AddSprite(*root, "Ability_" + std::to_string(row.id), 20);
+    AddWorldSprite(*root, "Ability_" + std::to_string(row.id), 20);
     return root;
 }
 
@@ -308,16 +303,7 @@ NodePtr BuildShield(int level) {
     c->SetTrigger(true);
     auto* shield = root->AddComponent<GObjectShield>();
     shield->m_collider = c;
-    AddSprite(*root, "EffShield0" + std::to_string(level), 30);
-    return root;
-}
-
-NodePtr BuildEffect(const EffectRow& row) {
-    auto root = std::make_unique<engine::Node>(row.name);
-    root->SetLayerByName("Effect");
-    auto* once = root->AddComponent<OnceAnimation>();
-    once->m_lifetime = row.lifetime;
-    AddSprite(*root, row.name, 40);
+    AddWorldSprite(*root, "EffShield0" + std::to_string(level), 30);
     return root;
 }
 
@@ -357,5 +343,5 @@ void RegisterHeroResources(engine::World& world) {
                           [level](engine::World&) { return BuildShield(level); });
     for (const EffectRow& row : kEffects)
         RegisterIfMissing(res, std::string("Prefabs/00 Gen/") + row.name,
-                          [&row](engine::World&) { return BuildEffect(row); });
+                          [&row](engine::World&) { return BuildWorldEffect(row.name, row.lifetime); });
 }

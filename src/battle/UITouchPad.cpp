@@ -8,6 +8,7 @@
 #include "platform/engine/World.h"
 #include "platform/widgets/Sprite.h"
 #include "scenes/GameBasic.h"
+#include "ui/frame/UIPanelBasic.h"
 
 void UITouchPad::SetActive(bool active) {
     if (!active && m_isPadTouching) EndTouch();
@@ -94,10 +95,6 @@ engine::Vec3 UITouchPad::ToPadWorld(engine::Vec2 screen) const {
 
 void UITouchPad::OnCloned(const engine::CloneMap& map) {
     map.RemapInPlace(m_touchPadObject);
-    if (m_backgroundSprite)
-        m_backgroundSprite =
-            static_cast<widgets::Sprite*>(map.Remap(static_cast<engine::Component*>(m_backgroundSprite)));
-    if (m_centerSprite)
-        m_centerSprite =
-            static_cast<widgets::Sprite*>(map.Remap(static_cast<engine::Component*>(m_centerSprite)));
+    RemapComponent(map, m_backgroundSprite);
+    RemapComponent(map, m_centerSprite);
 }

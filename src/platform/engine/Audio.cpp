@@ -65,8 +65,15 @@ std::shared_ptr<const AudioClip> MakeAudioClip(std::string name, float length) {
 
 // ---- source ----
 
+// The log's room is taken with the source: a source first played late in a fight allocates nothing.
+AudioSource::AudioSource() {
+    log_.reserve(kLogSize);
+}
+
 AudioSource::AudioSource(const AudioSource& o)
-    : Component(o), clip(o.clip), loop(o.loop), volume(o.volume), panStereo(o.panStereo), pitch_(o.pitch_) {}
+    : Component(o), clip(o.clip), loop(o.loop), volume(o.volume), panStereo(o.panStereo), pitch_(o.pitch_) {
+    log_.reserve(kLogSize);
+}
 
 double AudioSource::Now() const {
     World* w = World::Current();
@@ -94,9 +101,8 @@ void AudioSource::Play() {
     clock_.rate = pitch_;
     clock_.Start(now);
     state_ = State::Playing;
-    // The log is a fixed window: its room is taken once, and the oldest record is reused in place so a
-    // long clip name does not allocate on every play.
-    if (log_.capacity() < kLogSize) log_.reserve(kLogSize);
+    // The log is a fixed window: the oldest record is reused in place so a long clip name does not
+    // allocate on every play.
     if (log_.size() < kLogSize) {
         log_.push_back({clip->name, now, loop, volume, panStereo, pitch_});
         return;

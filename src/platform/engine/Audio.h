@@ -46,7 +46,7 @@ class AudioSource : public Component {
     float volume = 1;
     float panStereo = 0;  // -1 left to 1 right
 
-    AudioSource() = default;
+    AudioSource();
     AudioSource(const AudioSource& o);
 
     float Pitch() const { return pitch_; }

@@ -93,6 +93,19 @@ b2DynamicTree& Physics::Tree(int layer) {
     return *t;
 }
 
+void Physics::InsertProxy(Entry& e, int32_t slot) {
+    e.treeLayer = TreeIndex(e.layer);
+    e.proxy =
+        Tree(e.treeLayer).CreateProxy(e.shape.aabb, reinterpret_cast<void*>(static_cast<intptr_t>(slot)));
+    if (treeCounts_[static_cast<size_t>(e.treeLayer)]++ == 0) treesInUse_ |= 1u << e.treeLayer;
+}
+
+void Physics::RemoveProxy(Entry& e) {
+    Tree(e.treeLayer).DestroyProxy(e.proxy);
+    if (--treeCounts_[static_cast<size_t>(e.treeLayer)] == 0) treesInUse_ &= ~(1u << e.treeLayer);
+    e.proxy = b2_nullNode;
+}
+
 template <class F>
 void Physics::ForTrees(uint32_t mask, F&& f) {
     for (uint32_t bits = mask & treesInUse_; bits; bits &= bits - 1) {
@@ -178,10 +191,7 @@ void Physics::Register(Collider& c) {
     e.shapeVersion = c.ShapeVersion();
     e.matrix = node->WorldMatrix();
     physics_internal::BuildWorldShape(c, e.matrix, e.shape);
-    e.treeLayer = TreeIndex(e.layer);
-    e.proxy =
-        Tree(e.treeLayer).CreateProxy(e.shape.aabb, reinterpret_cast<void*>(static_cast<intptr_t>(slot)));
-    if (treeCounts_[static_cast<size_t>(e.treeLayer)]++ == 0) treesInUse_ |= 1u << e.treeLayer;
+    InsertProxy(e, slot);
     e.body = c.AttachedBody();
     e.parent = node->Parent();
     e.bodyEpoch = bodyEpoch_;
@@ -205,9 +215,7 @@ void Physics::Unregister(Collider& c) {
     }
     std::erase_if(pairs_, [&](const Pair& p) { return p.slotA == slot || p.slotB == slot; });
     if (e.moved) std::erase(moved_, slot);
-    Tree(e.treeLayer).DestroyProxy(e.proxy);
-    if (--treeCounts_[static_cast<size_t>(e.treeLayer)] == 0) treesInUse_ &= ~(1u << e.treeLayer);
-    e.proxy = b2_nullNode;
+    RemoveProxy(e);
     e.collider = nullptr;
     e.moved = false;
     e.handle = {};
@@ -276,12 +284,8 @@ void Physics::Refresh(int32_t slot) {
         changed = true;
     }
     if (TreeIndex(e.layer) != e.treeLayer) {
-        Tree(e.treeLayer).DestroyProxy(e.proxy);
-        if (--treeCounts_[static_cast<size_t>(e.treeLayer)] == 0) treesInUse_ &= ~(1u << e.treeLayer);
-        e.treeLayer = TreeIndex(e.layer);
-        e.proxy =
-            Tree(e.treeLayer).CreateProxy(e.shape.aabb, reinterpret_cast<void*>(static_cast<intptr_t>(slot)));
-        if (treeCounts_[static_cast<size_t>(e.treeLayer)]++ == 0) treesInUse_ |= 1u << e.treeLayer;
+        RemoveProxy(e);
+        InsertProxy(e, slot);
     }
     if (e.bodyEpoch != bodyEpoch_ || node->Parent() != e.parent) {
         e.body = c.AttachedBody();

@@ -135,6 +135,9 @@ class Physics : public WorldService {
 
     World& world_;
     b2DynamicTree& Tree(int layer);
+    // The entry's proxy into the tree of its layer, and out of its tree, keeping the trees' counts.
+    void InsertProxy(Entry& e, int32_t slot);
+    void RemoveProxy(Entry& e);
     // Calls f(tree) for every non-empty tree of a layer in `mask`.
     template <class F>
     void ForTrees(uint32_t mask, F&& f);

@@ -13,6 +13,7 @@
 // Every wait but EndOfFrame resumes in a later frame than the one it began in. A routine ends when its
 // owner is disabled or destroyed; its frame is then destroyed, so locals must not outlive it.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -54,6 +55,11 @@ class Routine {
         std::coroutine_handle<promise_type> child;  // a nested routine to start when this one suspends
         RoutineHandle waitFor;
         std::exception_ptr error;
+
+        // Frames come from per-thread free lists by size, so a warm frame that starts routines does
+        // not allocate (sanitizer builds use the heap, to keep catching use after free).
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
 
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));

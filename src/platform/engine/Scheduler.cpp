@@ -2,11 +2,61 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 
 namespace engine {
+
+// ---- routine frames ----
+
+namespace {
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPoolFrames = false;
+#else
+constexpr bool kPoolFrames = true;
+#endif
+constexpr size_t kFrameStep = 64;
+constexpr size_t kFrameClasses = 32;  // frames up to 2 KiB are pooled
+
+struct FreeFrame {
+    FreeFrame* next;
+};
+struct FramePool {
+    FreeFrame* heads[kFrameClasses] = {};
+    ~FramePool() {
+        for (FreeFrame*& head : heads)
+            while (head) ::operator delete(std::exchange(head, head->next));
+    }
+};
+thread_local FramePool t_framePool;
+
+size_t FrameClass(size_t size) {
+    return (size + kFrameStep - 1) / kFrameStep;
+}
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    const size_t c = FrameClass(size);
+    if (!kPoolFrames || c >= kFrameClasses) return ::operator new(size);
+    if (FreeFrame* f = t_framePool.heads[c]) {
+        t_framePool.heads[c] = f->next;
+        return f;
+    }
+    return ::operator new(c* kFrameStep);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    const size_t c = FrameClass(size);
+    if (!kPoolFrames || c >= kFrameClasses) {
+        ::operator delete(frame);
+        return;
+    }
+    auto* f = static_cast<FreeFrame*>(frame);
+    f->next = t_framePool.heads[c];
+    t_framePool.heads[c] = f;
+}
 
 // ---- routine waits ----
 
@@ -131,7 +181,16 @@ void Scheduler::Run(const Time& time) {
 
 RoutineHandle RoutineRunner::Start(Component* owner, Coro h, const Time& time) {
     if (!h) return {};
-    routines_.push_back(std::make_unique<Entry>(Entry{nextId_++, owner, owner->GetHandle().Id(), h}));
+    // Entries stay where they are while routines start others, and ended ones are kept for reuse.
+    EntryPtr entry;
+    if (spare_.empty()) {
+        entry = std::make_unique<Entry>();
+    } else {
+        entry = std::move(spare_.back());
+        spare_.pop_back();
+    }
+    *entry = Entry{nextId_++, owner, owner->GetHandle().Id(), h};
+    routines_.push_back(std::move(entry));
     Entry& e = *routines_.back();
     RoutineHandle handle{e.id};
     Resume(e, time);
@@ -224,7 +283,14 @@ void RoutineRunner::Run(const Time& time, bool endOfFrame) {
         if (ready) Resume(e, time);
     }
     inEndPass_ = false;
-    std::erase_if(routines_, [](const EntryPtr& e) { return e->stopped && !e->running; });
+    size_t kept = 0;
+    for (EntryPtr& e : routines_) {
+        if (e->stopped && !e->running)
+            spare_.push_back(std::move(e));
+        else
+            routines_[kept++] = std::move(e);
+    }
+    routines_.resize(kept);
 }
 
 void RoutineRunner::Stop(RoutineHandle h) {

@@ -67,6 +67,7 @@ class RoutineRunner {
     bool Ready(const Entry& e, const Time& time, bool endOfFrame) const;
     void Finish(Entry& e);
     std::vector<EntryPtr> routines_;
+    std::vector<EntryPtr> spare_;  // ended entries, reused by Start
     bool inEndPass_ = false;
 
   public:
