@@ -32,8 +32,7 @@ class BattleScreens : public BoardFixture {
     // A block placed and the wave started through the start button.
     void StartWave() {
         if (Board()->GetBattleBlocksCount() == 0) {
-            if (Board()->waitingBlocks().empty()) BuyBatch();
-            PlaceOn(Board()->waitingBlocks()[0], 2, 3);
+            ASSERT_TRUE(PlaceFirstBlock());
         }
         Ready()->UpdateWindow();
         ASSERT_TRUE(ClickNode(Ready()->m_btnStart));
@@ -173,11 +172,8 @@ TEST_F(BattleScreens, TheDoubleSpeedSwitchIsStoredAndHoldsInBattleOnly) {
 }
 
 TEST_F(BattleScreens, StartIsRefusedWhileABatchSlidesIn) {
-    GamePlay* play = EnterBoardPhase();
+    GamePlay* play = EnterWithABlock(1000);
     ASSERT_TRUE(play);
-    play->AddSP(1000);
-    BuyBatch();
-    PlaceOn(Board()->waitingBlocks()[0], 2, 3);
     Ready()->UpdateWindow();
     const int sp = play->GetTotalSP();
     ASSERT_TRUE(ClickNode(Ready()->m_btnCreateBlock));
@@ -197,11 +193,8 @@ TEST_F(BattleScreens, TheTutorialsReadyStepNeedsTwoBlocksForTheStart) {
         int GetRunningTutorialStep() const override { return step; }
     } link;
     FrameLink::Install(&link);
-    GamePlay* play = EnterBoardPhase();
+    GamePlay* play = EnterWithABlock(1000);
     ASSERT_TRUE(play);
-    play->AddSP(1000);
-    BuyBatch();
-    PlaceOn(Board()->waitingBlocks()[0], 2, 3);
     for (const auto& [step, enabled] : {std::pair{20, false}, std::pair{0, true}, std::pair{50, true}}) {
         link.step = step;
         Ready()->UpdateWindow();
@@ -280,10 +273,9 @@ namespace {
 TEST_F(BattleScreens, SignatureSlotsFollowThePlacedWeaponsByKind) {
     GamePlay* play = EnterBoardPhase({2300, 2310, 2320, 2330, 2340});
     ASSERT_TRUE(play);
-    BuyBatch();
-    GBlock* placed = Board()->waitingBlocks()[0];
+    GBlock* placed = PlaceFirstBlock();
+    ASSERT_TRUE(placed);
     const int placedKind = placed->Kind();
-    PlaceOn(placed, 2, 3);
     StartWave();
     H().StepSeconds(0.5f);
     int withSource = 0, without = 0;

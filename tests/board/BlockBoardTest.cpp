@@ -51,10 +51,8 @@ TEST_F(BlockBoard, TheFirstBatchOffersTwoWeaponsAndADropOnACentreCellPlacesOne) 
 }
 
 TEST_F(BlockBoard, APaidBatchTurnsTheWaitingItemIntoSPWaitsAndPaysTheNextPrice) {
-    GamePlay* play = EnterBoardPhase();
+    GamePlay* play = EnterWithABlock();
     ASSERT_TRUE(play);
-    BuyBatch();
-    PlaceOn(Board()->waitingBlocks()[0], 2, 3);
     ASSERT_EQ(Board()->waitingBlocks().size(), 1u);
     play->AddSP(200);
     Ready()->UpdateWindow();
@@ -83,9 +81,8 @@ TEST_F(BlockBoard, ATwinDroppedOnTheSameBlockMergesAndCounts) {
     GamePlay* play = EnterBoardPhase();
     ASSERT_TRUE(play);
     play->AddSP(100000);
-    BuyBatch();
-    GBlock* placed = Board()->waitingBlocks()[0];
-    PlaceOn(placed, 2, 3);
+    GBlock* placed = PlaceFirstBlock();
+    ASSERT_TRUE(placed);
     GBlock* twin = nullptr;
     for (int batch = 0; batch < 40 && !twin; ++batch) {
         Ready()->UpdateWindow();
@@ -110,11 +107,8 @@ TEST_F(BlockBoard, ATwinDroppedOnTheSameBlockMergesAndCounts) {
 }
 
 TEST_F(BlockBoard, APieceOnClosedCellsAsksToConfirmAndCancelPutsItBack) {
-    GamePlay* play = EnterBoardPhase();
+    GamePlay* play = EnterWithABlock(1000);
     ASSERT_TRUE(play);
-    play->AddSP(1000);
-    BuyBatch();
-    PlaceOn(Board()->waitingBlocks()[0], 2, 3);
     Ready()->UpdateWindow();
     BuyBatch();
     Ready()->UpdateWindow();
@@ -196,11 +190,8 @@ namespace {
 // Batches 3, 6, 9, 13, 18, 23 bring a cell piece second (a refused batch counts too); lucky ranks come
 // from the second wave on.
 TEST_F(BlockBoard, TheForcedPieceScheduleAndTheLuckyRankFromWaveTwo) {
-    GamePlay* play = EnterBoardPhase();
+    GamePlay* play = EnterWithABlock(10000000);
     ASSERT_TRUE(play);
-    play->AddSP(10000000);
-    BuyBatch();
-    PlaceOn(Board()->waitingBlocks()[0], 2, 3);
     bool anyRank = false;
     for (int batch = 2; batch <= 23; ++batch) {
         SCOPED_TRACE(batch);
