@@ -354,7 +354,7 @@ bool GBlockBoard::PlaceAt(GBlock* d, int cell) {
         return ok;
     }
     for (GBlock* t : overlapped)
-        if (t->Kind() == d->Kind() && t->rank() == d->rank() && d->rank() <= 3 && CellOf(t) == cell) {
+        if (CanMerge(*t, *d) && CellOf(t) == cell) {
             MergeOnGrid(d, t);
             for (GBlock* other : overlapped)
                 if (other != t) SendToWaiting(other);
@@ -378,6 +378,10 @@ void GBlockBoard::Place(GBlock* d, int cell, bool& ok) {
     const engine::Vec3 at = m_cellColliders[static_cast<size_t>(cell)]->GetNode()->Position();
     d->GetNode()->SetPosition({at.x, at.y, d->GetNode()->Position().z});
     ok = true;
+}
+
+bool GBlockBoard::CanMerge(const GBlock& a, const GBlock& b) {
+    return a.Kind() == b.Kind() && a.rank() == b.rank() && a.rank() <= 3;
 }
 
 void GBlockBoard::CountMerge(int newRank) {
@@ -425,8 +429,7 @@ void GBlockBoard::MergeOffGrid(GBlock* d) {
     GBlock* p = nullptr;
     for (GBlock* w : m_waitingBlocks)
         if (w && w != d && w->GetNode()->ActiveInHierarchy() && w->cltType() == ObjectKind::Block &&
-            w->Kind() == d->Kind() && w->rank() == d->rank() && w->rank() <= 3 && w->collider2d() &&
-            w->collider2d()->OverlapPoint(pivot.xy())) {
+            CanMerge(*w, *d) && w->collider2d() && w->collider2d()->OverlapPoint(pivot.xy())) {
             p = w;
             break;
         }

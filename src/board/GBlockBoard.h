@@ -73,6 +73,10 @@ class GBlockBoard : public GObject {
     int batchCounter() const { return m_batchCounter; }
     // The cell's hit area (null outside the grid or without a cell object).
     engine::BoxCollider* CellCollider(int x, int y) const;
+    // The cell (x + kColumns * y) under the item's pivot; -1 off the grid.
+    int CellOf(const GBlock* b) const { return b ? CellUnder(PivotOf(b)) : -1; }
+    // Twins of one weapon and rank merge, up to rank 4.
+    static bool CanMerge(const GBlock& a, const GBlock& b);
 
   protected:
     void OnCreate() override;
@@ -109,7 +113,6 @@ class GBlockBoard : public GObject {
     void CountMerge(int newRank);
     // The first active cell whose rectangle holds the point; -1 without one.
     int CellUnder(engine::Vec3 p) const;
-    int CellOf(const GBlock* b) const { return b ? CellUnder(PivotOf(b)) : -1; }
     engine::Vec3 PivotOf(const GBlock* b) const;
     Cells Footprint(const GBlock* b, int cell) const;
     bool InGrid(Cell c) const {
