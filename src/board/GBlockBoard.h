@@ -105,8 +105,10 @@ class GBlockBoard : public GObject {
     void ResetTints();
     void ReturnDragged();
     bool PlaceAt(GBlock* d, int cell);
-    void Place(GBlock* d, int cell, bool& ok);
-    void MergeOnGrid(GBlock* d, GBlock* t);
+    // False (the item back where it was picked up) when its weapon has kMaxPerType placed.
+    bool Place(GBlock* d, int cell);
+    // `d` merges into its twin `t`, which takes the next rank.
+    void MergeInto(GBlock* d, GBlock* t);
     void SendToWaiting(GBlock* b);
     void MergeOffGrid(GBlock* d);
     void OpenCells(GBlock* d, int cell);

@@ -106,6 +106,38 @@ TEST_F(BlockBoard, ATwinDroppedOnTheSameBlockMergesAndCounts) {
     EXPECT_EQ(Plays("BagEquip00"), equips + 1);
 }
 
+// Twins waiting in the ready box merge there too, counted as a merge on the grid is.
+TEST_F(BlockBoard, TwinsInTheReadyBoxMergeThere) {
+    GamePlay* play = EnterWithABlock(100000);
+    ASSERT_TRUE(play);
+    GBlock* dragged = nullptr;
+    GBlock* kept = nullptr;
+    for (int batch = 0; batch < 60 && !kept; ++batch) {
+        Ready()->UpdateWindow();
+        BuyBatch();
+        const std::vector<GBlock*>& waiting = Board()->waitingBlocks();
+        for (size_t i = 0; i < waiting.size() && !kept; ++i)
+            for (size_t j = i + 1; j < waiting.size() && !kept; ++j)
+                if (waiting[i]->cltType() == ObjectKind::Block &&
+                    GBlockBoard::CanMerge(*waiting[i], *waiting[j])) {
+                    kept = waiting[i];
+                    dragged = waiting[j];
+                }
+    }
+    ASSERT_TRUE(kept);
+    const int rank = kept->rank();
+    const int quest = PlayerCounters::questProgress.GetAt(DailyQuestTable::SlotOf(1304));
+    const int merges = Plays("Merge");
+    DragBlock(dragged, kept->GetNode()->Position());
+    EXPECT_EQ(kept->rank(), rank + 1);
+    const std::vector<GBlock*>& waiting = Board()->waitingBlocks();
+    EXPECT_EQ(std::count(waiting.begin(), waiting.end(), dragged), 0) << "the dragged twin is gone";
+    EXPECT_EQ(std::count(waiting.begin(), waiting.end(), kept), 1);
+    EXPECT_EQ(Board()->GetBattleBlocksCount(), 1);
+    EXPECT_EQ(PlayerCounters::questProgress.GetAt(DailyQuestTable::SlotOf(1304)), quest + 1);
+    EXPECT_EQ(Plays("Merge"), merges + 1);
+}
+
 TEST_F(BlockBoard, APieceOnClosedCellsAsksToConfirmAndCancelPutsItBack) {
     GamePlay* play = EnterWithABlock(1000);
     ASSERT_TRUE(play);
