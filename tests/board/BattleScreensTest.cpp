@@ -203,12 +203,6 @@ TEST_F(BattleScreens, TheTutorialsReadyStepNeedsTwoBlocksForTheStart) {
     FrameLink::Install(nullptr);
 }
 
-}  // namespace
-}  // namespace tz::test
-
-namespace tz::test {
-namespace {
-
 // Fewer abilities below their maximum than three: those are offered; none: the battle goes on at once.
 TEST_F(BattleScreens, TheChoiceOffersWhatIsLeftAndNoneResumes) {
     GamePlay* play = EnterBoardPhase();
@@ -262,12 +256,6 @@ TEST_F(BattleScreens, AResultOverNoEnemiesPaysNothing) {
     EXPECT_EQ(PlayerCounters::GetSummonStones(), stones);
 }
 
-}  // namespace
-}  // namespace tz::test
-
-namespace tz::test {
-namespace {
-
 // The in-battle signature slots: a placed weapon's slot counts its skill's time down as "s, hh"; a deck
 // weapon left off the board shows no time and a full overlay.
 TEST_F(BattleScreens, SignatureSlotsFollowThePlacedWeaponsByKind) {
@@ -302,12 +290,6 @@ TEST_F(BattleScreens, SignatureSlotsFollowThePlacedWeaponsByKind) {
     EXPECT_EQ(withSource, 1);
     EXPECT_GE(without, 1);
 }
-
-}  // namespace
-}  // namespace tz::test
-
-namespace tz::test {
-namespace {
 
 // The result's sums: stones by the share of kills (halves to even) with their bonus; the best wave of a
 // defeat on the highest stage, never 0.
@@ -352,12 +334,6 @@ TEST_F(BattleScreens, TheResultPaysByTheShareOfKillsAndRecordsTheBestWave) {
     PlayerValues::abilityValues[5003] = ProtectedInt(0);
 }
 
-}  // namespace
-}  // namespace tz::test
-
-namespace tz::test {
-namespace {
-
 // The in-battle labels and notices: the wave counter kept within the stage, the time in two-digit
 // seconds and hundredths, and the time-out warning before the ability notice.
 TEST_F(BattleScreens, InBattleLabelsAndNotices) {
@@ -397,12 +373,6 @@ TEST_F(BattleScreens, InBattleLabelsAndNotices) {
     Game()->SettingBattle(false);
     EXPECT_FALSE(Game()->m_obNoticeTimeout->ActiveSelf()) << "the ready look stops the warning";
 }
-
-}  // namespace
-}  // namespace tz::test
-
-namespace tz::test {
-namespace {
 
 // The music slider is heard when the finger lifts: dragged to 0 the music pauses, raised again it plays.
 TEST_F(BattleScreens, ThePauseMusicSliderAppliesWhenTheFingerLifts) {

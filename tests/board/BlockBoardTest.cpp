@@ -213,12 +213,6 @@ TEST_F(BlockBoard, ANinthBlockOfOneWeaponIsRefusedWithItsNotice) {
     EXPECT_FALSE(Board()->CanPlaceBlock(ninth->weaponType()));
 }
 
-}  // namespace
-}  // namespace tz::test
-
-namespace tz::test {
-namespace {
-
 // Batches 3, 6, 9, 13, 18, 23 bring a cell piece second (a refused batch counts too); lucky ranks come
 // from the second wave on.
 TEST_F(BlockBoard, TheForcedPieceScheduleAndTheLuckyRankFromWaveTwo) {
