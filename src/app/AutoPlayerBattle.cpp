@@ -179,15 +179,20 @@ engine::Routine AutoPlayer::BattleChapter(bool giveUp) {
         if (stamina && GameDefine::Define::isButtonEnable(stamina->m_btnBuyOfVideo)) {
             co_await Tap(stamina->m_btnBuyOfVideo, "video refill");
             if (m_failed) co_return;
-            auto* box = dynamic_cast<UIPanelMessagebox*>(GameBasic::Instance()->FindPanel("PanelMessagebox"));
+            // A refused video leaves a notice over the stamina screen.
+            auto notice = [] {
+                GameBasic* scene = GameBasic::Instance();
+                auto* box =
+                    scene ? dynamic_cast<UIPanelMessagebox*>(scene->FindPanel("PanelMessagebox")) : nullptr;
+                return box && Shown(box->GetNode()) ? box : nullptr;
+            };
             co_await WaitFor(
-                [stamina, box] {
-                    return !GameDefine::Define::isVideoRunning &&
-                           (!Shown(stamina->GetNode()) || (box && Shown(box->GetNode())));
+                [stamina, notice] {
+                    return !GameDefine::Define::isVideoRunning && (!Shown(stamina->GetNode()) || notice());
                 },
                 "the video's outcome");
             if (m_failed) co_return;
-            if (box && Shown(box->GetNode())) {
+            if (UIPanelMessagebox* box = notice()) {
                 Print("video refill: " + LabelText(box->m_strContent));
                 co_await Tap(box->m_btnExit, "close notice");
                 if (m_failed) co_return;
@@ -198,11 +203,11 @@ engine::Routine AutoPlayer::BattleChapter(bool giveUp) {
             if (m_failed) co_return;
         }
         const int cost = lobby ? lobby->GetStaminaCost() : 0;
-        const bool play = lobby && PlayerCounters::GetStamina() >= 2 * cost;
+        const bool affordable = lobby && PlayerCounters::GetStamina() >= 2 * cost;
         Print(fmt::format("extra battle: stamina {} -> {}, costs {}, {}", before,
                           PlayerCounters::GetStamina(), cost,
-                          play ? "played to give up" : "left out to keep the next start's stamina"));
-        if (!play) co_return;
+                          affordable ? "played to give up" : "left out to keep the next start's stamina"));
+        if (!affordable) co_return;
     }
     // The tutorial's press on the start button has started its battles already.
     if (giveUp || !m_tutorialStartedBattle) {
