@@ -62,8 +62,9 @@ class AutoPlayer : public engine::Component {
     engine::Routine AccountChapter();
     // Attendance, a stage reward, a quest or mission, a potential (AutoPlayerGoals.cpp).
     engine::Routine PlayGoals();
-    // Stage 1 through the board and the battle screens, back to the lobby (AutoPlayerBattle.cpp).
-    engine::Routine BattleChapter();
+    // A stage through the board and the battle screens, back to the lobby (AutoPlayerBattle.cpp);
+    // `giveUp`: an extra battle paid with a video's stamina and given up from the pause screen.
+    engine::Routine BattleChapter(bool giveUp = false);
     // Presses what the tutorial overlay asks for until one step ends, or nothing is asked for
     // `settleSeconds` (AutoPlayerTutorial.cpp).
     engine::Routine FollowTutorial(float settleSeconds);

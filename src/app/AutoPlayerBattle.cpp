@@ -1,8 +1,10 @@
-// The scripted player's battle chapter: the lobby's start button, then stage 1 played through the real
+// The scripted player's battle chapter: the lobby's start button, then a stage played through the real
 // battle screens: blocks bought and dragged onto the board (twins merged, cell pieces confirmed), each
-// wave started, the hero steered in a circle with the touch pad, abilities picked at each level-up, one
-// look at the pause screen; at the result one line with the outcome and the battle's hash, then back to
-// the lobby.
+// wave started with the screen's labels printed, the hero steered in a circle with the touch pad,
+// abilities picked at each level-up, one look at the pause screen (its list, the music turned down,
+// power saving tried and turned back); at the result its rewards and one line with the outcome and the
+// battle's hash, then back to the lobby. The extra battle at the end of the road is paid with a video's
+// stamina, tries double speed on and off around a pause, and is given up from the pause screen.
 #include <fmt/format.h>
 
 #include <cmath>
@@ -17,7 +19,9 @@
 #include "board/UIPanelReady.h"
 #include "board/UIPanelResult.h"
 #include "board/UIPanelSelectAbility.h"
+#include "board/UISlotAbility.h"
 #include "core/define/GameDefine.h"
+#include "core/player/PlayerCounters.h"
 #include "core/tables/StageTable.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Collider.h"
@@ -25,10 +29,16 @@
 #include "platform/engine/Node.h"
 #include "platform/engine/World.h"
 #include "platform/widgets/Label.h"
+#include "platform/widgets/ProgressBar.h"
+#include "platform/widgets/Sprite.h"
+#include "platform/widgets/Widget.h"
 #include "scenes/GameLobby.h"
 #include "ui/frame/AutoFade.h"
+#include "ui/frame/SwitchButton.h"
 #include "ui/frame/UIPanelMainFore.h"
 #include "ui/frame/UIPanelMainLobby.h"
+#include "ui/frame/UIPanelMessagebox.h"
+#include "ui/progression/UIPanelStamina.h"
 #include "ui/progression/UIPanelTutorial.h"
 
 namespace {
@@ -56,41 +66,63 @@ engine::Vec2 ScreenOf(engine::Vec3 world) {
     return play && play->m_camera2d ? play->m_camera2d->WorldToScreenPoint(world).xy() : engine::Vec2{};
 }
 
-// A finger pressed on `from`, moved to `to` over four frames and lifted there.
-engine::Routine DragWorld(engine::Input& input, engine::Vec3 from, engine::Vec3 to) {
-    input.QueueTouch(0, ScreenOf(from), engine::TouchPhase::Began);
+// A finger pressed on the screen point `from`, moved to `to` over four frames and lifted there.
+engine::Routine Drag(engine::Input& input, engine::Vec2 from, engine::Vec2 to) {
+    input.QueueTouch(0, from, engine::TouchPhase::Began);
     co_await engine::NextFrame{};
     for (int i = 1; i <= 4; ++i) {
-        input.QueueTouch(0, ScreenOf(from + (to - from) * (static_cast<float>(i) / 4)),
-                         engine::TouchPhase::Moved);
+        input.QueueTouch(0, from + (to - from) * (static_cast<float>(i) / 4), engine::TouchPhase::Moved);
         co_await engine::NextFrame{};
     }
-    input.QueueTouch(0, ScreenOf(to), engine::TouchPhase::Ended);
+    input.QueueTouch(0, to, engine::TouchPhase::Ended);
     co_await engine::NextFrame{};
     co_await engine::NextFrame{};
+}
+
+// The screen point of `value` on a volume slider's bar (filled left to right), or none.
+engine::Vec2 SliderPoint(const widgets::Slider& slider, float value) {
+    const engine::Node& n = *slider.GetNode();
+    const auto* bar = n.GetComponent<widgets::Widget>();
+    engine::Camera* camera = widgets::FindUiCamera(n);
+    if (!bar || !camera) return {};
+    const engine::Rect r = bar->LocalRect();
+    return camera->WorldToScreenPoint(n.TransformPoint({r.x + r.width * value, r.y + r.height / 2, 0})).xy();
+}
+
+// The signature slots shown: each ability with its cooldown text ("-" for a weapon not on the board).
+std::string SlotsText(const UIPanelGame& game) {
+    std::string text;
+    for (const UISlotAbility* slot : game.m_signatureAbilities) {
+        if (!slot || !Shown(slot->GetNode())) continue;
+        const std::string time = LabelText(slot->m_strCooltime);
+        text += fmt::format("{}{} {}", text.empty() ? "" : " | ", slot->abilityId, time.empty() ? "-" : time);
+    }
+    return text.empty() ? "none" : text;
+}
+
+// What the pause screen shows: the abilities taken with their levels, the volumes, the power-saving tick.
+std::string PauseText(const UIPanelPause& pause) {
+    std::string abilities;
+    for (const UISlotAbility* cell : pause.activeCells)
+        abilities +=
+            fmt::format("{}{} {}", abilities.empty() ? "" : ", ", cell->abilityId, LabelText(cell->m_strLv));
+    auto volume = [](const widgets::Slider* s) { return s ? static_cast<int>(s->Value() * 10 + 0.5f) : -1; };
+    return fmt::format("abilities {} | music {} | sounds {} | power saving {}",
+                       abilities.empty() ? "none" : abilities, volume(pause.m_sliderBGM),
+                       volume(pause.m_sliderSFX), Shown(pause.m_obPowerSaveChecker) ? "on" : "off");
 }
 
 // Where a waiting item goes: onto a placed twin (a merge), onto a free open cell, or for a cell piece
 // onto closed cells it fits; false when it has nowhere to go.
 bool TargetFor(const GBlockBoard& board, const GBlock& item, engine::Vec3& to) {
-    auto cellOfBlock = [&board](const GBlock* b) {
-        for (int y = 0; y < GBlockBoard::kRows; ++y)
-            for (int x = 0; x < GBlockBoard::kColumns; ++x)
-                if (engine::BoxCollider* c = board.CellCollider(x, y)) {
-                    const engine::Vec3 p = c->GetNode()->Position(), q = b->GetNode()->Position();
-                    if (std::abs(p.x - q.x) < 0.01f && std::abs(p.y - q.y) < 0.01f)
-                        return x + GBlockBoard::kColumns * y;
-                }
-        return -1;
-    };
     if (item.cltType() == ObjectKind::Block) {
         for (const GBlock* b : board.battleWeapons)
-            if (b->Kind() == item.Kind() && b->rank() == item.rank() && b->rank() <= 3) {
+            if (GBlockBoard::CanMerge(*b, item)) {
                 to = b->GetNode()->Position();
                 return true;
             }
         std::vector<int> taken;
-        for (const GBlock* b : board.battleWeapons) taken.push_back(cellOfBlock(b));
+        for (const GBlock* b : board.battleWeapons) taken.push_back(board.CellOf(b));
         for (int y = 0; y < GBlockBoard::kRows; ++y)
             for (int x = 0; x < GBlockBoard::kColumns; ++x) {
                 const int cell = x + GBlockBoard::kColumns * y;
@@ -131,13 +163,54 @@ int ChooseAbility(const std::vector<int>& offered) {
 
 }  // namespace
 
-engine::Routine AutoPlayer::BattleChapter() {
+engine::Routine AutoPlayer::BattleChapter(bool giveUp) {
     UIPanelMainLobby* lobby =
         GameBasic::Instance()
             ? dynamic_cast<UIPanelMainLobby*>(GameBasic::Instance()->FindPanel("PanelMainLobby"))
             : nullptr;
-    // The tutorial's press on the start button has started this battle already.
-    if (!m_tutorialStartedBattle) {
+    if (giveUp) {
+        // The extra battle spends only stamina beyond the next start's battle: a rewarded video tops it
+        // up when one plays (offline none does), and too little stamina leaves the battle out.
+        UIPanelMainFore* fore = UIPanelMainFore::get();
+        co_await Tap(fore ? fore->m_btnStamina : nullptr, "stamina counter");
+        if (m_failed) co_return;
+        auto* stamina = dynamic_cast<UIPanelStamina*>(GameBasic::Instance()->FindPanel("PanelStamina"));
+        const int before = PlayerCounters::GetStamina();
+        if (stamina && GameDefine::Define::isButtonEnable(stamina->m_btnBuyOfVideo)) {
+            co_await Tap(stamina->m_btnBuyOfVideo, "video refill");
+            if (m_failed) co_return;
+            // A refused video leaves a notice over the stamina screen.
+            auto notice = [] {
+                GameBasic* scene = GameBasic::Instance();
+                auto* box =
+                    scene ? dynamic_cast<UIPanelMessagebox*>(scene->FindPanel("PanelMessagebox")) : nullptr;
+                return box && Shown(box->GetNode()) ? box : nullptr;
+            };
+            co_await WaitFor(
+                [stamina, notice] {
+                    return !GameDefine::Define::isVideoRunning && (!Shown(stamina->GetNode()) || notice());
+                },
+                "the video's outcome");
+            if (m_failed) co_return;
+            if (UIPanelMessagebox* box = notice()) {
+                Print("video refill: " + LabelText(box->m_strContent));
+                co_await Tap(box->m_btnExit, "close notice");
+                if (m_failed) co_return;
+            }
+        }
+        if (stamina && Shown(stamina->GetNode())) {
+            co_await Tap(stamina->m_btnExit, "close stamina");
+            if (m_failed) co_return;
+        }
+        const int cost = lobby ? lobby->GetStaminaCost() : 0;
+        const bool affordable = lobby && PlayerCounters::GetStamina() >= 2 * cost;
+        Print(fmt::format("extra battle: stamina {} -> {}, costs {}, {}", before,
+                          PlayerCounters::GetStamina(), cost,
+                          affordable ? "played to give up" : "left out to keep the next start's stamina"));
+        if (!affordable) co_return;
+    }
+    // The tutorial's press on the start button has started its battles already.
+    if (giveUp || !m_tutorialStartedBattle) {
         co_await Tap(lobby ? lobby->m_btnStartBattle : nullptr, "start battle");
         if (m_failed) co_return;
     }
@@ -185,7 +258,7 @@ engine::Routine AutoPlayer::BattleChapter() {
                         if (!TargetFor(*board, *item, to)) continue;
                         const int before = board->GetBattleBlocksCount();
                         const bool piece = item->cltType() == ObjectKind::Plat;
-                        co_await DragWorld(input, item->GetNode()->Position(), to);
+                        co_await Drag(input, ScreenOf(item->GetNode()->Position()), ScreenOf(to));
                         if (piece && ready->isActivityConfirmPlatMode()) {
                             co_await Tap(ready->m_btnConfirmPlatBatch, "confirm opened cells");
                             if (m_failed) co_return;
@@ -227,21 +300,70 @@ engine::Routine AutoPlayer::BattleChapter() {
                 if (!game || !p || p->wave() == lastWave || p->countLiveMob() >= p->countMaxMob) return;
                 game->UpdateWindow();
                 lastWave = p->wave();
-                Print(fmt::format("in battle: {} | {} killed | time {}:{} | {} | SP {}",
+                const int exp = game->m_progressOfExp
+                                    ? static_cast<int>(game->m_progressOfExp->FillAmount() * 100 + 0.5f)
+                                    : -1;
+                Print(fmt::format("in battle: {} | {} killed | time {}:{} | {} exp {}% | SP {}",
                                   LabelText(game->m_strWave), LabelText(game->m_strProgressWave),
                                   LabelText(game->m_strRemainTime01), LabelText(game->m_strRemainTime02),
-                                  LabelText(game->m_strLv), LabelText(game->m_strSP)));
+                                  LabelText(game->m_strLv), exp, LabelText(game->m_strSP)));
+                Print("ability slots: " + SlotsText(*game));
             };
             printWave();
-            // A look at the pause screen once, then on with the fight.
-            if (!pauseSeen && game && play->countMaxMob > 0 && Shown(game->m_btnPause)) {
+            // A look at the pause screen once, after the wave's labels: the music turned down, power
+            // saving tried and turned back, then on with the fight. The extra battle turns double speed
+            // on before the pause and off again before a second one (the switch is a stored setting),
+            // and gives up from there.
+            if (!pauseSeen && game && play->countMaxMob > 0 && lastWave > 0 && Shown(game->m_btnPause)) {
                 pauseSeen = true;
-                co_await Tap(game->m_btnPause, "pause");
-                if (m_failed) co_return;
-                auto* pause = dynamic_cast<UIPanelPause*>(play->FindPanel("PanelPause"));
-                Print(fmt::format("pause: time scale {:.1f}", GetWorld().GetTime().timeScale));
-                co_await Tap(pause ? pause->m_btnResume : nullptr, "resume");
-                if (m_failed) co_return;
+                for (int round = 0; round < (giveUp ? 2 : 1); ++round) {
+                    if (giveUp) {
+                        co_await Tap(game->m_btnGameSpeed ? game->m_btnGameSpeed->GetNode() : nullptr,
+                                     "double speed");
+                        if (m_failed) co_return;
+                        Print(fmt::format("double speed: {}, time scale {:.1f}",
+                                          game->m_btnGameSpeed->GetValue() ? "on" : "off",
+                                          GetWorld().GetTime().timeScale));
+                    }
+                    co_await Tap(game->m_btnPause, "pause");
+                    if (m_failed) co_return;
+                    auto* pause = dynamic_cast<UIPanelPause*>(play->FindPanel("PanelPause"));
+                    if (!pause) {
+                        Fail("no pause screen");
+                        co_return;
+                    }
+                    Print(fmt::format("pause: time scale {:.1f} | {}", GetWorld().GetTime().timeScale,
+                                      PauseText(*pause)));
+                    if (!giveUp) {
+                        // The music turned down and back, so the stored volume stays what it was (a
+                        // little past its tenth: the stored volume drops the fraction).
+                        if (widgets::Slider* music = pause->m_sliderBGM) {
+                            const float was = music->Value();
+                            co_await Drag(input, SliderPoint(*music, was), SliderPoint(*music, was - 0.2f));
+                            Print("pause: " + PauseText(*pause));
+                            co_await Drag(input, SliderPoint(*music, was - 0.2f),
+                                          SliderPoint(*music, was + 0.02f));
+                        }
+                        for (int press = 0; press < 2; ++press) {
+                            co_await Tap(pause->m_btnPowerSave, "power saving");
+                            if (m_failed) co_return;
+                            Print("pause: " + PauseText(*pause));
+                        }
+                    }
+                    const bool last = giveUp && round == 1;
+                    co_await Tap(last ? pause->m_btnHome : pause->m_btnResume, last ? "give up" : "resume");
+                    if (m_failed) co_return;
+                }
+                if (giveUp) {
+                    co_await WaitFor(
+                        [] {
+                            return !GamePlay::get() ||
+                                   GamePlay::get()->GetCurrentGameState() == GameState::Result;
+                        },
+                        "the result of giving up");
+                    if (m_failed) co_return;
+                    break;
+                }
             }
             // Steer: one press, then the finger circles on the pad until something else needs it.
             input.QueueTouch(0, kPadCentre, engine::TouchPhase::Began);
@@ -265,11 +387,16 @@ engine::Routine AutoPlayer::BattleChapter() {
                 play ? dynamic_cast<UIPanelSelectAbility*>(play->FindPanel("PanelSelectAbility")) : nullptr;
             if (choice && Shown(choice->GetNode()) && !choice->offered().empty()) {
                 const int i = ChooseAbility(choice->offered());
-                Print(fmt::format("level up to {}: {} offered, taking {}", play->Lv(),
-                                  choice->offered().size(),
+                std::string offers;
+                for (size_t k = 0; k < choice->offered().size(); ++k)
+                    offers += (k ? " | " : "") + LabelText(choice->m_content[k]->m_strAbilityName);
+                Print(fmt::format("level up to {}: offered {}, taking {}", play->Lv(), offers,
                                   LabelText(choice->m_content[static_cast<size_t>(i)]->m_strAbilityName)));
                 co_await Tap(choice->m_content[static_cast<size_t>(i)]->GetNode(), "ability");
                 if (m_failed) co_return;
+                if (UIPanelGame* game = UIPanelGame::get(); game && Shown(game->m_obNoticeObtainAbility))
+                    Print(fmt::format("ability notice: {} | {}", LabelText(game->m_strObtainAbilityName),
+                                      LabelText(game->m_strObtainAbilityDesc)));
             }
             continue;
         }
@@ -291,6 +418,12 @@ engine::Routine AutoPlayer::BattleChapter() {
     Print(fmt::format("result screen: {} | {} | {} | {}", LabelText(result->m_strTitle),
                       LabelText(result->m_strBattleDiff), LabelText(result->m_progressWave),
                       LabelText(result->m_strKillCount)));
+    std::string rewards;
+    for (const UIPanelResultContent* cell : result->placedCells())
+        rewards +=
+            fmt::format("{}{} {}", rewards.empty() ? "" : " | ",
+                        cell->m_portrait ? cell->m_portrait->spriteName : "-", LabelText(cell->m_strCount));
+    Print("result rewards: " + (rewards.empty() ? std::string("none") : rewards));
     if (m_out) {
         std::fprintf(m_out, "battle result: %s stage %d waves %d/%d kills %d/%d frames %u hash %016llx\n",
                      play->isSuccessResult ? "victory" : "defeat",

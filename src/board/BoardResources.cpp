@@ -121,11 +121,6 @@ GBlockBoard* BuildBoard(GamePlay& play) {
 
 // ---- screens ----
 
-engine::Node* Hidden(engine::Node* n) {
-    n->SetActive(false);
-    return n;
-}
-
 NodePtr BuildReady(engine::World&) {
     auto root = BuildScreenRoot("PanelReady", "UI", 4);
     auto* ready = root->AddComponent<UIPanelReady>();
@@ -237,8 +232,7 @@ NodePtr BuildResult(engine::World&) {
     for (int i = 0; i < 5; ++i)
         result->m_position.push_back(
             BuildChild(*slots, fmt::format("Slot{}", i), {-320.0f + 160.0f * static_cast<float>(i), 0, 0}));
-    engine::Node* cells = Hidden(BuildChild(*root, "Cells"));
-    cells->SetActive(true);
+    engine::Node* cells = BuildChild(*root, "Cells");
     const char* names[] = {"Stone", "Gold", "Piece", "ArtifactMax", "Artifact"};
     for (size_t i = 0; i < 5; ++i) {
         engine::Node* cell = BuildChild(*cells, names[i]);

@@ -22,6 +22,7 @@
 #include "platform/widgets/Label.h"
 #include "platform/widgets/LocalText.h"
 #include "platform/widgets/WorldRenderers.h"
+#include "ui/frame/UIPanelBasic.h"
 
 namespace {
 
@@ -63,14 +64,10 @@ GBlockBoard::GBlockBoard(const GBlockBoard& o)
 
 void GBlockBoard::OnCloned(const engine::CloneMap& map) {
     GObject::OnCloned(map);
-    if (m_boardReadyBox)
-        m_boardReadyBox =
-            dynamic_cast<engine::BoxCollider*>(map.Remap(static_cast<engine::Component*>(m_boardReadyBox)));
+    RemapComponent(map, m_boardReadyBox);
     for (engine::Node*& n : m_posOfCreateBlock) map.RemapInPlace(n);
     map.RemapInPlace(m_platParent);
-    if (m_strBattlePower)
-        m_strBattlePower =
-            dynamic_cast<widgets::Label*>(map.Remap(static_cast<engine::Component*>(m_strBattlePower)));
+    RemapComponent(map, m_strBattlePower);
 }
 
 void GBlockBoard::OnCreate() {
@@ -348,36 +345,34 @@ bool GBlockBoard::PlaceAt(GBlock* d, int cell) {
         const bool shares = std::any_of(f.begin(), f.end(), [&bf](const Cell& c) { return bf.Contains(c); });
         if (shares) overlapped.push_back(b);
     }
-    bool ok = false;
-    if (overlapped.empty()) {
-        Place(d, cell, ok);
-        return ok;
-    }
+    if (overlapped.empty()) return Place(d, cell);
     for (GBlock* t : overlapped)
-        if (t->Kind() == d->Kind() && t->rank() == d->rank() && d->rank() <= 3 && CellOf(t) == cell) {
-            MergeOnGrid(d, t);
+        if (CanMerge(*t, *d) && CellOf(t) == cell) {
+            MergeInto(d, t);
             for (GBlock* other : overlapped)
                 if (other != t) SendToWaiting(other);
             return true;
         }
     for (GBlock* other : overlapped) SendToWaiting(other);
-    Place(d, cell, ok);
-    return ok;
+    return Place(d, cell);
 }
 
-void GBlockBoard::Place(GBlock* d, int cell, bool& ok) {
+bool GBlockBoard::Place(GBlock* d, int cell) {
     if (GetPlacedBlockCountByType(d->weaponType()) >= kMaxPerType) {
         ReturnDragged();
         if (GamePlay* play = GamePlay::get())
             play->ShowNoticeMessagebox(widgets::LocalText::GetText("Text002"));
-        ok = false;
-        return;
+        return false;
     }
     Remove(m_waitingBlocks, d);
     battleWeapons.push_back(d);
     const engine::Vec3 at = m_cellColliders[static_cast<size_t>(cell)]->GetNode()->Position();
     d->GetNode()->SetPosition({at.x, at.y, d->GetNode()->Position().z});
-    ok = true;
+    return true;
+}
+
+bool GBlockBoard::CanMerge(const GBlock& a, const GBlock& b) {
+    return a.Kind() == b.Kind() && a.rank() == b.rank() && a.rank() <= 3;
 }
 
 void GBlockBoard::CountMerge(int newRank) {
@@ -386,12 +381,13 @@ void GBlockBoard::CountMerge(int newRank) {
     if (newRank > 2) DailyQuestTable::GetInstance().AddQuestProgress(1305, 1, false);
 }
 
-void GBlockBoard::MergeOnGrid(GBlock* d, GBlock* t) {
+void GBlockBoard::MergeInto(GBlock* d, GBlock* t) {
     PlayWave("Merge");
     t->RankUpgradeOfCombine();
     if (GamePlay* play = GamePlay::get())
         play->CreateGame2DEffectOnceObject("EffMerge", t->GetCenter(), nullptr, 1);
     Remove(m_waitingBlocks, d);
+    Remove(battleWeapons, d);
     DestroyItem(d);
     CountMerge(t->rank());
 }
@@ -425,23 +421,16 @@ void GBlockBoard::MergeOffGrid(GBlock* d) {
     GBlock* p = nullptr;
     for (GBlock* w : m_waitingBlocks)
         if (w && w != d && w->GetNode()->ActiveInHierarchy() && w->cltType() == ObjectKind::Block &&
-            w->Kind() == d->Kind() && w->rank() == d->rank() && w->rank() <= 3 && w->collider2d() &&
-            w->collider2d()->OverlapPoint(pivot.xy())) {
+            CanMerge(*w, *d) && w->collider2d() && w->collider2d()->OverlapPoint(pivot.xy())) {
             p = w;
             break;
         }
     if (!p) return;
-    p->RankUpgradeOfCombine();
-    if (GamePlay* play = GamePlay::get())
-        play->CreateGame2DEffectOnceObject("EffMerge", p->GetCenter(), nullptr, 1);
-    Remove(m_waitingBlocks, d);
-    Remove(battleWeapons, d);
+    MergeInto(d, p);
+    // The merged block waits last.
     Remove(m_waitingBlocks, p);
     Remove(battleWeapons, p);
-    DestroyItem(d);
     m_waitingBlocks.push_back(p);
-    CountMerge(p->rank());
-    PlayWave("Merge");
 }
 
 void GBlockBoard::OpenCells(GBlock* d, int cell) {

@@ -73,6 +73,10 @@ class GBlockBoard : public GObject {
     int batchCounter() const { return m_batchCounter; }
     // The cell's hit area (null outside the grid or without a cell object).
     engine::BoxCollider* CellCollider(int x, int y) const;
+    // The cell (x + kColumns * y) under the item's pivot; -1 off the grid.
+    int CellOf(const GBlock* b) const { return b ? CellUnder(PivotOf(b)) : -1; }
+    // Twins of one weapon and rank merge, up to rank 4.
+    static bool CanMerge(const GBlock& a, const GBlock& b);
 
   protected:
     void OnCreate() override;
@@ -101,15 +105,16 @@ class GBlockBoard : public GObject {
     void ResetTints();
     void ReturnDragged();
     bool PlaceAt(GBlock* d, int cell);
-    void Place(GBlock* d, int cell, bool& ok);
-    void MergeOnGrid(GBlock* d, GBlock* t);
+    // False (the item back where it was picked up) when its weapon has kMaxPerType placed.
+    bool Place(GBlock* d, int cell);
+    // `d` merges into its twin `t`, which takes the next rank.
+    void MergeInto(GBlock* d, GBlock* t);
     void SendToWaiting(GBlock* b);
     void MergeOffGrid(GBlock* d);
     void OpenCells(GBlock* d, int cell);
     void CountMerge(int newRank);
     // The first active cell whose rectangle holds the point; -1 without one.
     int CellUnder(engine::Vec3 p) const;
-    int CellOf(const GBlock* b) const { return b ? CellUnder(PivotOf(b)) : -1; }
     engine::Vec3 PivotOf(const GBlock* b) const;
     Cells Footprint(const GBlock* b, int cell) const;
     bool InGrid(Cell c) const {

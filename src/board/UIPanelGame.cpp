@@ -17,18 +17,9 @@
 #include "platform/engine/Settings.h"
 #include "platform/engine/World.h"
 #include "platform/widgets/Label.h"
-#include "platform/widgets/LocalText.h"
 #include "platform/widgets/Sprite.h"
 #include "platform/widgets/WorldRenderers.h"
 #include "ui/frame/SwitchButton.h"
-
-namespace {
-
-void SetTimeScale(engine::World& world, float scale) {
-    world.SetTimeScale(scale);
-}
-
-}  // namespace
 
 UIPanelGame::UIPanelGame(const UIPanelGame& o)
     : UIPanelBasic(o),
@@ -99,7 +90,7 @@ void UIPanelGame::OnDisable() {
 
 void UIPanelGame::onToggleSpeed(engine::Node*, bool on) {
     engine::StoredSettings::Global().SetInt("2xSpeed", on ? 1 : 0);
-    SetTimeScale(GetWorld(), on ? BalanceFormulas::fastSpeedScale : 1);
+    GetWorld().SetTimeScale(on ? BalanceFormulas::fastSpeedScale : 1);
 }
 
 void UIPanelGame::onClickPause() {
@@ -131,7 +122,7 @@ void UIPanelGame::SettingBattle(bool battle) {
         for (engine::Node* n : {m_objectRemainTime, m_btnPause, speed})
             if (n) n->SetActive(true);
         const bool fast = m_btnGameSpeed && m_btnGameSpeed->GetValue();
-        SetTimeScale(GetWorld(), fast ? BalanceFormulas::fastSpeedScale : 1);
+        GetWorld().SetTimeScale(fast ? BalanceFormulas::fastSpeedScale : 1);
         if (play) play->EnableRedline(true);
         return;
     }
@@ -145,7 +136,7 @@ void UIPanelGame::SettingBattle(bool battle) {
     if (play) play->EnableRedline(false);
     for (engine::Node* n : {m_objectRemainTime, m_btnPause, speed})
         if (n) n->SetActive(false);
-    SetTimeScale(GetWorld(), 1);
+    GetWorld().SetTimeScale(1);
     if (m_timeoutRunning) {
         if (m_obNoticeTimeout) m_obNoticeTimeout->SetActive(false);
         StopRoutine(timeoutRoutine);
@@ -219,10 +210,7 @@ engine::Routine UIPanelGame::ObtainAbilityRoutine(int abilityId) {
     // The time-out warning has priority.
     if (m_obNoticeTimeout && m_obNoticeTimeout->ActiveSelf()) co_return;
     if (m_obNoticeObtainAbility) m_obNoticeObtainAbility->SetActive(true);
-    if (m_strObtainAbilityName)
-        m_strObtainAbilityName->SetText(widgets::LocalText::GetText("SkillName" + std::to_string(abilityId)));
-    if (m_strObtainAbilityDesc)
-        m_strObtainAbilityDesc->SetText(widgets::LocalText::GetText("SkillDesc" + std::to_string(abilityId)));
+    SetAbilityTexts(abilityId, m_strObtainAbilityName, m_strObtainAbilityDesc);
     co_await engine::WaitSeconds{3.5f};
     if (m_obNoticeObtainAbility) m_obNoticeObtainAbility->SetActive(false);
 }

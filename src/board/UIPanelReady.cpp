@@ -181,18 +181,20 @@ void UIPanelReady::onClickStart() {
 
 engine::Routine UIPanelReady::StartBattleRoutine() {
     const int converted = board->ConvertUnplacedBlocksToSP();
-    int64_t sums[13] = {};
-    int counts[13] = {};
+    // Average damage per weapon type, for the kinds the table keeps.
+    constexpr int kTypes = 13;
+    int64_t sums[kTypes] = {};
+    int counts[kTypes] = {};
     for (const GBlock* b : board->battleWeapons) {
         const WeaponInfo* info = b ? WeaponCatalog::Instance().GetWeaponInfo(b->Kind()) : nullptr;
         if (!info) continue;
         const int type = static_cast<int>(info->GetWeaponType());
-        if (type < 0 || type >= 13) continue;
+        if (type < 0 || type >= kTypes) continue;
         int crit = -1;
         sums[type] += PlayerValues::GetBlockDamage(b, crit);
         ++counts[type];
     }
-    for (int t = 0; t < 13; ++t)
+    for (int t = 0; t < kTypes; ++t)
         if (counts[t] > 0)
             BalanceFormulas::weaponKindAverageDamage.SetAt(t, static_cast<int>(sums[t] / counts[t]));
     co_await engine::WaitSeconds{converted > 0 ? 1.5f : 0.1f};

@@ -2,13 +2,13 @@
 
 #include "battle/GamePlay.h"
 #include "board/UIPanelGame.h"
+#include "board/UISlotAbility.h"
 #include "core/define/GameDefine.h"
 #include "core/define/TextureManager.h"
 #include "core/tables/AbilityTable.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Random.h"
 #include "platform/widgets/Label.h"
-#include "platform/widgets/LocalText.h"
 #include "platform/widgets/Sprite.h"
 
 namespace {
@@ -33,8 +33,7 @@ void UIPanelSelectAbilityContent::OnStart() {
 
 void UIPanelSelectAbilityContent::Initialize(int id) {
     const std::string n = std::to_string(id);
-    if (m_strAbilityName) m_strAbilityName->SetText(widgets::LocalText::GetText("SkillName" + n));
-    if (m_strAbilityDesc) m_strAbilityDesc->SetText(widgets::LocalText::GetText("SkillDesc" + n));
+    SetAbilityTexts(id, m_strAbilityName, m_strAbilityDesc);
     if (m_sprAbilityIcon)
         if (TextureManager* tm = TextureManager::get())
             tm->SetUITexture(m_sprAbilityIcon, "Texture/StageAbility/" + n);

@@ -112,8 +112,13 @@ void UISlotAbility::InitializeWithWeapon(int weaponId) {
         return;
     }
     if (m_portrait) m_portrait->spriteName = std::to_string(a);
-    if (m_strName) m_strName->SetText(widgets::LocalText::GetText("SkillName" + std::to_string(a)));
-    if (m_strDesc) m_strDesc->SetText(widgets::LocalText::GetText("SkillDesc" + std::to_string(a)));
+    SetAbilityTexts(a, m_strName, m_strDesc);
     const StatTableRow& row = AbilityTable::GetInstance().GetRow(a);
     if (m_strCooltime) m_strCooltime->SetText(fmt::format("{:.1f}S", static_cast<double>(row.cooltime)));
+}
+
+void SetAbilityTexts(int abilityId, widgets::Label* name, widgets::Label* desc) {
+    const std::string id = std::to_string(abilityId);
+    if (name) name->SetText(widgets::LocalText::GetText("SkillName" + id));
+    if (desc) desc->SetText(widgets::LocalText::GetText("SkillDesc" + id));
 }

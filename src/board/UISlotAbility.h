@@ -40,3 +40,6 @@ class UISlotAbility : public engine::Component {
   private:
     engine::TimerId m_repeat = 0;
 };
+
+// An ability's name and description from the language texts into the labels (either may be null).
+void SetAbilityTexts(int abilityId, widgets::Label* name, widgets::Label* desc);

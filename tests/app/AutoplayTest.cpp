@@ -180,6 +180,16 @@ TEST_F(Autoplay, TheScriptedPlayerWinsStageOneAndASeedReplaysItsLine) {
     EXPECT_TRUE(Has(first.out, "tap ability")) << first.out;
     EXPECT_TRUE(Has(first.out, "pause: time scale 0.0")) << first.out;
     EXPECT_TRUE(Has(first.out, "result screen: Victory! | Stage 1 | Waves 3/3")) << first.out;
+    // The in-battle labels at a wave's start, and offline no video pays for the extra battle, so the
+    // stamina the next start needs is kept.
+    EXPECT_TRUE(Has(first.out, "in battle: WAVE 2/3 | ")) << first.out;
+    EXPECT_TRUE(Has(first.out, " | Lv.2 exp ")) << first.out;
+    // The pause screen's music slider turned down shows there; it is turned back before the resume.
+    EXPECT_TRUE(Has(first.out, " | music 3 | sounds 5 | power saving off")) << first.out;
+    EXPECT_TRUE(Has(first.out, " | music 5 | sounds 5 | power saving on")) << first.out;
+    EXPECT_TRUE(Has(first.out, "video refill: No video is ready yet.")) << first.out;
+    EXPECT_TRUE(Has(first.out, "extra battle: stamina 5 -> 5, costs 5, left out")) << first.out;
+    EXPECT_FALSE(Has(first.out, "tap give up")) << first.out;
     std::vector<std::string> lines;
     for (int i = 0; i < 2; ++i) {
         TearDown();
@@ -217,6 +227,12 @@ TEST_F(Autoplay, WithABackEndTheGuestAsksItsTimeAndConsent) {
     EXPECT_TRUE(time->decoded);
     EXPECT_TRUE(Has(time->json, R"("playerId":"guest")")) << time->json;
     EXPECT_TRUE(Has(run.out, "battle result: victory stage 1 ")) << run.out;
+    // A video pays for the extra battle: double speed on around a pause and off again, then given up
+    // from the pause screen, which ends the battle lost.
+    for (const char* line : {"extra battle: stamina 5 -> 10, costs 5, played to give up",
+                             "double speed: on, time scale 1.5", "double speed: off, time scale 1.0",
+                             "tap give up", "result screen: ", "battle result: defeat stage 11 "})
+        EXPECT_TRUE(Has(run.out, line)) << line << "\n" << run.out;
 
     // The same settings again: the stored sign-in repeats and the road is played to its end once more.
     const GameRun again = RunGame(args);

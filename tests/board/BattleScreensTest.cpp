@@ -32,8 +32,7 @@ class BattleScreens : public BoardFixture {
     // A block placed and the wave started through the start button.
     void StartWave() {
         if (Board()->GetBattleBlocksCount() == 0) {
-            if (Board()->waitingBlocks().empty()) BuyBatch();
-            PlaceOn(Board()->waitingBlocks()[0], 2, 3);
+            ASSERT_TRUE(PlaceFirstBlock());
         }
         Ready()->UpdateWindow();
         ASSERT_TRUE(ClickNode(Ready()->m_btnStart));
@@ -173,11 +172,8 @@ TEST_F(BattleScreens, TheDoubleSpeedSwitchIsStoredAndHoldsInBattleOnly) {
 }
 
 TEST_F(BattleScreens, StartIsRefusedWhileABatchSlidesIn) {
-    GamePlay* play = EnterBoardPhase();
+    GamePlay* play = EnterWithABlock(1000);
     ASSERT_TRUE(play);
-    play->AddSP(1000);
-    BuyBatch();
-    PlaceOn(Board()->waitingBlocks()[0], 2, 3);
     Ready()->UpdateWindow();
     const int sp = play->GetTotalSP();
     ASSERT_TRUE(ClickNode(Ready()->m_btnCreateBlock));
@@ -197,11 +193,8 @@ TEST_F(BattleScreens, TheTutorialsReadyStepNeedsTwoBlocksForTheStart) {
         int GetRunningTutorialStep() const override { return step; }
     } link;
     FrameLink::Install(&link);
-    GamePlay* play = EnterBoardPhase();
+    GamePlay* play = EnterWithABlock(1000);
     ASSERT_TRUE(play);
-    play->AddSP(1000);
-    BuyBatch();
-    PlaceOn(Board()->waitingBlocks()[0], 2, 3);
     for (const auto& [step, enabled] : {std::pair{20, false}, std::pair{0, true}, std::pair{50, true}}) {
         link.step = step;
         Ready()->UpdateWindow();
@@ -209,12 +202,6 @@ TEST_F(BattleScreens, TheTutorialsReadyStepNeedsTwoBlocksForTheStart) {
     }
     FrameLink::Install(nullptr);
 }
-
-}  // namespace
-}  // namespace tz::test
-
-namespace tz::test {
-namespace {
 
 // Fewer abilities below their maximum than three: those are offered; none: the battle goes on at once.
 TEST_F(BattleScreens, TheChoiceOffersWhatIsLeftAndNoneResumes) {
@@ -269,21 +256,14 @@ TEST_F(BattleScreens, AResultOverNoEnemiesPaysNothing) {
     EXPECT_EQ(PlayerCounters::GetSummonStones(), stones);
 }
 
-}  // namespace
-}  // namespace tz::test
-
-namespace tz::test {
-namespace {
-
 // The in-battle signature slots: a placed weapon's slot counts its skill's time down as "s, hh"; a deck
 // weapon left off the board shows no time and a full overlay.
 TEST_F(BattleScreens, SignatureSlotsFollowThePlacedWeaponsByKind) {
     GamePlay* play = EnterBoardPhase({2300, 2310, 2320, 2330, 2340});
     ASSERT_TRUE(play);
-    BuyBatch();
-    GBlock* placed = Board()->waitingBlocks()[0];
+    GBlock* placed = PlaceFirstBlock();
+    ASSERT_TRUE(placed);
     const int placedKind = placed->Kind();
-    PlaceOn(placed, 2, 3);
     StartWave();
     H().StepSeconds(0.5f);
     int withSource = 0, without = 0;
@@ -310,12 +290,6 @@ TEST_F(BattleScreens, SignatureSlotsFollowThePlacedWeaponsByKind) {
     EXPECT_EQ(withSource, 1);
     EXPECT_GE(without, 1);
 }
-
-}  // namespace
-}  // namespace tz::test
-
-namespace tz::test {
-namespace {
 
 // The result's sums: stones by the share of kills (halves to even) with their bonus; the best wave of a
 // defeat on the highest stage, never 0.
@@ -360,12 +334,6 @@ TEST_F(BattleScreens, TheResultPaysByTheShareOfKillsAndRecordsTheBestWave) {
     PlayerValues::abilityValues[5003] = ProtectedInt(0);
 }
 
-}  // namespace
-}  // namespace tz::test
-
-namespace tz::test {
-namespace {
-
 // The in-battle labels and notices: the wave counter kept within the stage, the time in two-digit
 // seconds and hundredths, and the time-out warning before the ability notice.
 TEST_F(BattleScreens, InBattleLabelsAndNotices) {
@@ -405,12 +373,6 @@ TEST_F(BattleScreens, InBattleLabelsAndNotices) {
     Game()->SettingBattle(false);
     EXPECT_FALSE(Game()->m_obNoticeTimeout->ActiveSelf()) << "the ready look stops the warning";
 }
-
-}  // namespace
-}  // namespace tz::test
-
-namespace tz::test {
-namespace {
 
 // The music slider is heard when the finger lifts: dragged to 0 the music pauses, raised again it plays.
 TEST_F(BattleScreens, ThePauseMusicSliderAppliesWhenTheFingerLifts) {

@@ -51,10 +51,8 @@ TEST_F(BlockBoard, TheFirstBatchOffersTwoWeaponsAndADropOnACentreCellPlacesOne) 
 }
 
 TEST_F(BlockBoard, APaidBatchTurnsTheWaitingItemIntoSPWaitsAndPaysTheNextPrice) {
-    GamePlay* play = EnterBoardPhase();
+    GamePlay* play = EnterWithABlock();
     ASSERT_TRUE(play);
-    BuyBatch();
-    PlaceOn(Board()->waitingBlocks()[0], 2, 3);
     ASSERT_EQ(Board()->waitingBlocks().size(), 1u);
     play->AddSP(200);
     Ready()->UpdateWindow();
@@ -83,9 +81,8 @@ TEST_F(BlockBoard, ATwinDroppedOnTheSameBlockMergesAndCounts) {
     GamePlay* play = EnterBoardPhase();
     ASSERT_TRUE(play);
     play->AddSP(100000);
-    BuyBatch();
-    GBlock* placed = Board()->waitingBlocks()[0];
-    PlaceOn(placed, 2, 3);
+    GBlock* placed = PlaceFirstBlock();
+    ASSERT_TRUE(placed);
     GBlock* twin = nullptr;
     for (int batch = 0; batch < 40 && !twin; ++batch) {
         Ready()->UpdateWindow();
@@ -109,12 +106,41 @@ TEST_F(BlockBoard, ATwinDroppedOnTheSameBlockMergesAndCounts) {
     EXPECT_EQ(Plays("BagEquip00"), equips + 1);
 }
 
-TEST_F(BlockBoard, APieceOnClosedCellsAsksToConfirmAndCancelPutsItBack) {
-    GamePlay* play = EnterBoardPhase();
+// Twins waiting in the ready box merge there too, counted as a merge on the grid is.
+TEST_F(BlockBoard, TwinsInTheReadyBoxMergeThere) {
+    GamePlay* play = EnterWithABlock(100000);
     ASSERT_TRUE(play);
-    play->AddSP(1000);
-    BuyBatch();
-    PlaceOn(Board()->waitingBlocks()[0], 2, 3);
+    GBlock* dragged = nullptr;
+    GBlock* kept = nullptr;
+    for (int batch = 0; batch < 60 && !kept; ++batch) {
+        Ready()->UpdateWindow();
+        BuyBatch();
+        const std::vector<GBlock*>& waiting = Board()->waitingBlocks();
+        for (size_t i = 0; i < waiting.size() && !kept; ++i)
+            for (size_t j = i + 1; j < waiting.size() && !kept; ++j)
+                if (waiting[i]->cltType() == ObjectKind::Block &&
+                    GBlockBoard::CanMerge(*waiting[i], *waiting[j])) {
+                    kept = waiting[i];
+                    dragged = waiting[j];
+                }
+    }
+    ASSERT_TRUE(kept);
+    const int rank = kept->rank();
+    const int quest = PlayerCounters::questProgress.GetAt(DailyQuestTable::SlotOf(1304));
+    const int merges = Plays("Merge");
+    DragBlock(dragged, kept->GetNode()->Position());
+    EXPECT_EQ(kept->rank(), rank + 1);
+    const std::vector<GBlock*>& waiting = Board()->waitingBlocks();
+    EXPECT_EQ(std::count(waiting.begin(), waiting.end(), dragged), 0) << "the dragged twin is gone";
+    EXPECT_EQ(std::count(waiting.begin(), waiting.end(), kept), 1);
+    EXPECT_EQ(Board()->GetBattleBlocksCount(), 1);
+    EXPECT_EQ(PlayerCounters::questProgress.GetAt(DailyQuestTable::SlotOf(1304)), quest + 1);
+    EXPECT_EQ(Plays("Merge"), merges + 1);
+}
+
+TEST_F(BlockBoard, APieceOnClosedCellsAsksToConfirmAndCancelPutsItBack) {
+    GamePlay* play = EnterWithABlock(1000);
+    ASSERT_TRUE(play);
     Ready()->UpdateWindow();
     BuyBatch();
     Ready()->UpdateWindow();
@@ -187,20 +213,11 @@ TEST_F(BlockBoard, ANinthBlockOfOneWeaponIsRefusedWithItsNotice) {
     EXPECT_FALSE(Board()->CanPlaceBlock(ninth->weaponType()));
 }
 
-}  // namespace
-}  // namespace tz::test
-
-namespace tz::test {
-namespace {
-
 // Batches 3, 6, 9, 13, 18, 23 bring a cell piece second (a refused batch counts too); lucky ranks come
 // from the second wave on.
 TEST_F(BlockBoard, TheForcedPieceScheduleAndTheLuckyRankFromWaveTwo) {
-    GamePlay* play = EnterBoardPhase();
+    GamePlay* play = EnterWithABlock(10000000);
     ASSERT_TRUE(play);
-    play->AddSP(10000000);
-    BuyBatch();
-    PlaceOn(Board()->waitingBlocks()[0], 2, 3);
     bool anyRank = false;
     for (int batch = 2; batch <= 23; ++batch) {
         SCOPED_TRACE(batch);

@@ -88,6 +88,22 @@ class BoardFixture : public BattleFixture {
         SettleBatch();
     }
     void PlaceOn(GBlock* b, int x, int y) { DragBlock(b, CellPosition(x, y)); }
+    // The first waiting item (from a bought batch when none waits) placed on the centre cell; null when
+    // nothing came to place.
+    GBlock* PlaceFirstBlock() {
+        if (Board()->waitingBlocks().empty()) BuyBatch();
+        if (Board()->waitingBlocks().empty()) return nullptr;
+        GBlock* b = Board()->waitingBlocks()[0];
+        PlaceOn(b, 2, 3);
+        return b;
+    }
+    // The first board phase with `sp` more SP and one block placed on the centre cell.
+    GamePlay* EnterWithABlock(int sp = 0) {
+        GamePlay* play = EnterBoardPhase();
+        if (!play) return nullptr;
+        play->AddSP(sp);
+        return PlaceFirstBlock() ? play : nullptr;
+    }
     // The first waiting item of that object kind, or null.
     GBlock* Waiting(ObjectKind kind, size_t skip = 0) const {
         for (GBlock* b : Board()->waitingBlocks())
