@@ -1,23 +1,22 @@
-// The scripted player's progression chapter: weapon boxes, the weapon tab with an upgrade and an equip,
-// the stage selection, the stamina screen and a quick battle, each printed as the player sees it.
+// The scripted player's progression chapter, played with what the run has earned: the stamina screen, the
+// stage selection and the battles of the highest stages open, weapon boxes with the stones won, the weapon
+// tab with an upgrade and an equip, and the quick battle (on a lent stage while the run has not opened it).
 #include <fmt/format.h>
 
-#include <algorithm>
+#include <initializer_list>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/AutoPlayer.h"
+#include "app/AutoPlayerLook.h"
 #include "board/UISlotAbility.h"
 #include "core/player/PlayerCounters.h"
-#include "core/save/SaveDataManager.h"
 #include "core/tables/WeaponCatalog.h"
-#include "platform/engine/World.h"
-#include "platform/widgets/Label.h"
-#include "scenes/GameBasic.h"
-#include "shop/UIPanelMainShopGetItems.h"
-#include "ui/frame/AutoFade.h"
-#include "ui/frame/ToggleButton.h"
+#include "platform/widgets/Sprite.h"
+#include "ui/account/UIPanelReview.h"
 #include "ui/frame/UIPanelMainFore.h"
-#include "ui/frame/UIPanelMainLobby.h"
+#include "ui/frame/UIPanelMessagebox.h"
 #include "ui/progression/UIPanelMainWeapon.h"
 #include "ui/progression/UIPanelMainWeaponChange.h"
 #include "ui/progression/UIPanelMainWeaponInfo.h"
@@ -29,41 +28,14 @@
 
 namespace {
 
-// What the first stages' results would have given: the lobby's later buttons open, and stones for two
-// summons of ten boxes.
-constexpr int kStageReached = 11;
-constexpr int kStonesEarned = 700;
+using namespace autoplay;
 
-std::string Text(const widgets::Label* label) {
-    return label ? label->VisibleText() : std::string("-");
-}
+// Battles fought at most in this chapter, each on the highest stage open.
+constexpr int kBattles = 2;
 
-bool Shown(const engine::Node* node) {
-    return node && node->ActiveInHierarchy();
-}
-
-template <class T>
-T* Screen() {
-    GameBasic* scene = GameBasic::Instance();
-    return scene ? dynamic_cast<T*>(scene->FindPanel(GameBasic::PanelNameOf<T>())) : nullptr;
-}
-
-template <class T>
-bool Open() {
-    T* screen = Screen<T>();
-    return screen && Shown(screen->GetNode());
-}
-
-UIPanelMainLobby* Lobby() {
-    GameBasic* scene = GameBasic::Instance();
-    return scene ? dynamic_cast<UIPanelMainLobby*>(scene->FindPanel("PanelMainLobby")) : nullptr;
-}
-
-engine::Node* Tab(int index) {
-    UIPanelMainFore* fore = UIPanelMainFore::get();
-    ToggleButton* tab = fore ? fore->GetTabs(index) : nullptr;
-    return tab ? tab->GetNode() : nullptr;
-}
+// A stage the lobby offers the quick battle on. Not 11, the first: the tutorial greets that stage with its
+// quick-battle step, which a lent stage must not set off and save.
+constexpr int kQuickBattleStage = 12;
 
 UISlotWeapon* WeaponCell(int weaponId) {
     UIPanelMainWeapon* screen = Screen<UIPanelMainWeapon>();
@@ -126,51 +98,187 @@ std::string SummonLine() {
                        Text(screen->m_strSummonStone), Text(screen->m_strSummonCount));
 }
 
+// The notice the player is looking at, if one is up.
+UIPanelMessagebox* ShownNotice() {
+    GameBasic* scene = GameBasic::Instance();
+    auto* box = scene ? dynamic_cast<UIPanelMessagebox*>(scene->FindPanel("PanelMessagebox")) : nullptr;
+    return box && Shown(box->GetNode()) ? box : nullptr;
+}
+
+// A popup's labels whose object's name starts with one of `names`, each in brackets after `line`.
+std::string LabelsLine(std::string line, const UIPanelBasic& popup,
+                       std::initializer_list<std::string_view> names) {
+    std::vector<widgets::Label*> labels;
+    popup.GetNode()->GetComponentsInChildren<widgets::Label>(labels);
+    for (const widgets::Label* label : labels)
+        for (std::string_view name : names)
+            if (label->GetNode()->Name().starts_with(name)) {
+                line += " [" + Text(label) + "]";
+                break;
+            }
+    return line;
+}
+
+std::string StaminaLine() {
+    UIPanelStamina* stamina = Screen<UIPanelStamina>();
+    return fmt::format("stamina screen: {} | gem refills {} for {}{} | video refills {}{} | stamina {}",
+                       Text(stamina->m_strRefreshTime), Text(stamina->m_strRemainCountOfGem),
+                       Text(stamina->m_strCostOfGemCount),
+                       GameDefine::Define::isButtonEnable(stamina->m_btnBuyOfGem) ? "" : " (too few gems)",
+                       Text(stamina->m_strRemainCountOfVideo),
+                       GameDefine::Define::isButtonEnable(stamina->m_btnBuyOfVideo) ? "" : " (none left)",
+                       PlayerCounters::GetStamina());
+}
+
+// The chapter's stages: how many are open, how many greyed (still locked).
+std::string StageListLine(const UIPanelStageSelectDiff& stages) {
+    int greyed = 0;
+    for (const UIPanelStageSelectDiffContent* cell : stages.activeCells)
+        if (const auto* sprite = cell->GetNode()->GetComponent<widgets::Sprite>())
+            greyed += sprite->color == GameDefine::Define::kDisabledTint;
+    return fmt::format("stage list: stages {} to {}, {} selected | {} open, {} locked", stages.firstStage,
+                       stages.lastStage, stages.selectedStage,
+                       static_cast<int>(stages.activeCells.size()) - greyed, greyed);
+}
+
 }  // namespace
 
 engine::Routine AutoPlayer::PlayProgression() {
-    Print("progression: the player jumps ahead to what its first ten stages earn");
-    PlayerCounters::SetStageProgress(std::max(PlayerCounters::GetStageProgress(), kStageReached));
-    PlayerCounters::SetSummonStones(PlayerCounters::GetSummonStones() + kStonesEarned);
-    SaveDataManager::GetInstance().SaveFields({"D4", "A2"});
-    // The weapon tab, then back to the lobby, which now shows the summon and quick-battle buttons.
-    co_await Tap(Tab(0), "tab Weapon");
+    // The weapon tab, then back to the lobby.
+    co_await Tap(FrontTab(0), "tab Weapon");
     if (m_failed) co_return;
     Print(WeaponTabLine());
-    co_await Tap(Tab(1), "tab Lobby");
+    co_await Tap(FrontTab(1), "tab Lobby");
     if (m_failed) co_return;
 
-    // Two summons of as many boxes as the stones allow.
-    for (int summon = 1; summon <= 2; ++summon) {
-        UIPanelMainLobby* lobby = Lobby();
-        co_await Tap(lobby ? lobby->m_btnSummonWeapon : nullptr, "summon weapons");
+    // The stamina screen from the front bar: one video refill when it is offered.
+    co_await Tap(UIPanelMainFore::get()->m_btnStamina, "stamina counter");
+    if (m_failed) co_return;
+    co_await WaitFor([] { return !Text(Screen<UIPanelStamina>()->m_strRefreshTime).empty(); },
+                     "the reset countdown");
+    if (m_failed) co_return;
+    UIPanelStamina* stamina = Screen<UIPanelStamina>();
+    Print(StaminaLine());
+    if (GameDefine::Define::isButtonEnable(stamina->m_btnBuyOfVideo)) {
+        const int before = PlayerCounters::GetStamina();
+        co_await Tap(stamina->m_btnBuyOfVideo, "stamina for a video");
         if (m_failed) co_return;
-        UIPanelSummonWeapon* boxes = Screen<UIPanelSummonWeapon>();
-        co_await Tap(boxes ? boxes->m_btnSummonCountMax : nullptr, "box count max");
+        co_await WaitFor([stamina] { return !Shown(stamina->GetNode()) || ShownNotice(); }, "the video");
         if (m_failed) co_return;
-        Print(SummonLine());
-        co_await Tap(boxes->m_btnOpenBox, "open boxes");
-        if (m_failed) co_return;
-        co_await WaitFor(
-            [] {
-                auto* received = Screen<UIPanelMainShopGetItems>();
-                return received && Shown(received->GetNode()) && received->CanClose();
-            },
-            "the boxes' contents");
-        if (m_failed) co_return;
-        std::string items;
-        for (const auto& [id, count] : Screen<UIPanelMainShopGetItems>()->PageItems())
-            items += fmt::format(" {}x{}", id, count);
-        Print("received items:" + items);
-        co_await Tap(Screen<UIPanelMainShopGetItems>()->m_btnExit, "close received items");
-        if (m_failed) co_return;
-        Print(SummonLine());
-        co_await Tap(Screen<UIPanelSummonWeapon>()->m_btnExit, "close summon");
+        if (UIPanelMessagebox* notice = ShownNotice()) {
+            Print("video not shown: " + Text(notice->m_strContent));
+            co_await Tap(notice->m_btnExit, "close notice");
+            if (m_failed) co_return;
+        } else {
+            Print(fmt::format("stamina refilled: {} -> {}", before, PlayerCounters::GetStamina()));
+        }
+    }
+    if (Shown(stamina->GetNode())) {
+        co_await Tap(stamina->m_btnExit, "close stamina");
         if (m_failed) co_return;
     }
 
-    // The weapon tab again: upgrade the starter weapon, then equip the rare weapon the boxes gave.
-    co_await Tap(Tab(0), "tab Weapon");
+    // The stage selection, then a battle on the highest stage open, while stamina lasts.
+    for (int battle = 0; battle < kBattles; ++battle) {
+        UIPanelMainLobby* lobby = Lobby();
+        co_await Tap(lobby->m_texChapter ? lobby->m_texChapter->GetNode() : nullptr, "chapter picture");
+        if (m_failed) co_return;
+        UIPanelStageSelect* chapters = Screen<UIPanelStageSelect>();
+        std::string line = "stage selection:";
+        for (size_t i = 0; i < UIPanelStageSelect::kChapterCount; ++i)
+            line +=
+                fmt::format(" [{}{}]", Text(chapters->m_strStage[i]),
+                            Shown(chapters->m_objLock[i]) ? ", locked: " + Text(chapters->m_strLock[i]) : "");
+        Print(line);
+        const int highest = PlayerCounters::GetStageProgress();
+        size_t chapter = 0;
+        while (chapter + 1 < UIPanelStageSelect::kChapterCount &&
+               UIPanelStageSelect::kChapters[chapter + 1].first <= highest)
+            ++chapter;
+        co_await Tap(chapters->m_btnDetail[chapter], fmt::format("chapter {}", chapter + 1));
+        if (m_failed) co_return;
+        UIPanelStageSelectDiff* stages = Screen<UIPanelStageSelectDiff>();
+        Print(StageListLine(*stages));
+        engine::Node* cell = nullptr;
+        for (UIPanelStageSelectDiffContent* c : stages->activeCells)
+            if (c->stage == highest) cell = c->GetNode();
+        co_await Tap(cell, "stage " + std::to_string(highest));
+        if (m_failed) co_return;
+        co_await Tap(stages->m_btnEnterBattle, "select stage");
+        if (m_failed) co_return;
+        PrintLobbyTab();
+        if (PlayerCounters::GetStamina() < Lobby()->GetStaminaCost()) {
+            Print("stage selection: too little stamina for a battle");
+            break;
+        }
+        m_tutorialStartedBattle = false;
+        co_await BattleChapter();
+        if (m_failed) co_return;
+        co_await TutorialChapter();
+        if (m_failed) co_return;
+        // Clearing stage 7 brings up the one-time review prompt over the lobby: four stars, and the thanks.
+        if (UIPanelReview* review = Screen<UIPanelReview>(); review && Shown(review->GetNode())) {
+            Print(LabelsLine("review prompt:", *review, {"Question"}));
+            co_await Tap(review->m_btnStar[3], "four stars");
+            if (m_failed) co_return;
+            co_await Tap(review->m_btnReview, "submit the review");
+            if (m_failed) co_return;
+            co_await WaitFor([] { return ShownNotice() != nullptr; }, "the thanks");
+            if (m_failed) co_return;
+            Print("review: " + Text(ShownNotice()->m_strContent));
+            co_await Tap(ShownNotice()->m_btnExit, "close notice");
+            if (m_failed) co_return;
+        }
+    }
+    PrintFrontBar();
+    PrintLobbyTab();
+
+    // The weapon boxes: their levels, then as many boxes as the stones won allow, twice.
+    for (int summon = 1; summon <= 2; ++summon) {
+        UIPanelMainLobby* lobby = Lobby();
+        if (!Shown(lobby->m_btnSummonWeapon)) {
+            Print("lobby: no weapon boxes yet");
+            break;
+        }
+        co_await Tap(lobby->m_btnSummonWeapon, "summon weapons");
+        if (m_failed) co_return;
+        UIPanelSummonWeapon* boxes = Screen<UIPanelSummonWeapon>();
+        if (summon == 1) {
+            co_await Tap(boxes->m_btnDetail, "box levels");
+            if (m_failed) co_return;
+            UIPanelBasic* levels = GameBasic::Instance()->FindPanel("PanelSummonWeaponInfo");
+            if (!levels || !Shown(levels->GetNode())) {
+                Fail("no box levels");
+                co_return;
+            }
+            // The title, then one row per level.
+            Print(LabelsLine("box levels:", *levels, {"Title", "Lv"}));
+            co_await Tap(levels->m_btnExit, "close box levels");
+            if (m_failed) co_return;
+        }
+        co_await Tap(boxes->m_btnSummonCountMax, "box count max");
+        if (m_failed) co_return;
+        Print(SummonLine());
+        const bool affordable = GameDefine::Define::isButtonEnable(boxes->m_btnOpenBox);
+        if (affordable) {
+            co_await Tap(boxes->m_btnOpenBox, "open boxes");
+            if (m_failed) co_return;
+            co_await WaitFor(&ReceivedReady, "the boxes' contents");
+            if (m_failed) co_return;
+            Print(ReceivedLine());
+            co_await Tap(Screen<UIPanelMainShopGetItems>()->m_btnExit, "close received items");
+            if (m_failed) co_return;
+            Print(SummonLine());
+        } else {
+            Print("weapon boxes: too few stones for a box");
+        }
+        co_await Tap(Screen<UIPanelSummonWeapon>()->m_btnExit, "close summon");
+        if (m_failed) co_return;
+        if (!affordable) break;
+    }
+
+    // The weapon tab again: upgrade the starter weapon, then equip an owned weapon outside the deck.
+    co_await Tap(FrontTab(0), "tab Weapon");
     if (m_failed) co_return;
     Print(WeaponTabLine());
     co_await Tap(WeaponCell(2100) ? WeaponCell(2100)->GetNode() : nullptr, "weapon 2100");
@@ -191,11 +299,11 @@ engine::Routine AutoPlayer::PlayProgression() {
     co_await Tap(info->m_btnExit, "close weapon information");
     if (m_failed) co_return;
 
-    // An owned weapon outside the deck, the rare one first.
+    // An owned weapon outside the deck, the highest id (the rarest kind) first.
     UISlotWeapon* spare = nullptr;
     for (UISlotWeapon* cell : Screen<UIPanelMainWeapon>()->weaponCells)
         if (cell->level > 0 && !WeaponCatalog::Instance().IsEquipped(cell->GetWeaponId()) &&
-            (!spare || cell->GetWeaponId() == 2300))
+            (!spare || cell->GetWeaponId() > spare->GetWeaponId()))
             spare = cell;
     if (spare) {
         co_await Tap(spare->GetNode(), "weapon " + std::to_string(spare->GetWeaponId()));
@@ -221,71 +329,43 @@ engine::Routine AutoPlayer::PlayProgression() {
     } else {
         Print("weapon tab: every owned weapon is in the deck");
     }
-    co_await Tap(Tab(1), "tab Lobby");
-    if (m_failed) co_return;
-
-    // The stage selection: the chapters, the second chapter's stages, and stage 11 chosen.
-    co_await Tap(Lobby()->m_texChapter ? Lobby()->m_texChapter->GetNode() : nullptr, "chapter picture");
-    if (m_failed) co_return;
-    UIPanelStageSelect* chapters = Screen<UIPanelStageSelect>();
-    std::string line = "stage selection:";
-    for (size_t i = 0; i < UIPanelStageSelect::kChapterCount; ++i)
-        line += fmt::format(" [{}{}]", Text(chapters->m_strStage[i]),
-                            Shown(chapters->m_objLock[i]) ? ", locked: " + Text(chapters->m_strLock[i]) : "");
-    Print(line);
-    co_await Tap(chapters->m_btnDetail[1], "chapter 2");
-    if (m_failed) co_return;
-    UIPanelStageSelectDiff* stages = Screen<UIPanelStageSelectDiff>();
-    Print(fmt::format("stage list: stages {} to {}, {} selected", stages->firstStage, stages->lastStage,
-                      stages->selectedStage));
-    engine::Node* first = nullptr;
-    for (UIPanelStageSelectDiffContent* cell : stages->activeCells)
-        if (cell->stage == kStageReached) first = cell->GetNode();
-    co_await Tap(first, "stage " + std::to_string(kStageReached));
-    if (m_failed) co_return;
-    co_await Tap(stages->m_btnEnterBattle, "select stage");
-    if (m_failed) co_return;
-    PrintLobbyTab();
-
-    // The stamina screen from the front bar.
-    co_await Tap(UIPanelMainFore::get()->m_btnStamina, "stamina counter");
-    if (m_failed) co_return;
-    co_await WaitFor([] { return !Text(Screen<UIPanelStamina>()->m_strRefreshTime).empty(); },
-                     "the reset countdown");
-    if (m_failed) co_return;
-    UIPanelStamina* stamina = Screen<UIPanelStamina>();
-    Print(fmt::format("stamina screen: {} | gem refills {} for {}{} | video refills {}{}",
-                      Text(stamina->m_strRefreshTime), Text(stamina->m_strRemainCountOfGem),
-                      Text(stamina->m_strCostOfGemCount),
-                      GameDefine::Define::isButtonEnable(stamina->m_btnBuyOfGem) ? "" : " (too few gems)",
-                      Text(stamina->m_strRemainCountOfVideo),
-                      GameDefine::Define::isButtonEnable(stamina->m_btnBuyOfVideo) ? "" : " (none left)"));
-    co_await Tap(stamina->m_btnExit, "close stamina");
-    if (m_failed) co_return;
-
-    // A quick battle paid with stamina.
-    co_await Tap(Lobby()->m_btnQuickBattle, "quick battle");
-    if (m_failed) co_return;
-    UIPanelQuickBattle* quick = Screen<UIPanelQuickBattle>();
-    Print(fmt::format("quick battle: {} | stones {} gold {} | {} {} | {}", Text(quick->m_strBestStage),
-                      Text(quick->m_strSummonStone), Text(quick->m_strCoin),
-                      Text(quick->m_strRemainCountOfStamina), Text(quick->m_strCostOfStamina),
-                      Text(quick->m_strRemainCountOfVideo)));
-    if (!GameDefine::Define::isButtonEnable(quick->m_btnStaminaStart)) {
-        Print("quick battle: no stamina claim left for now");
-        co_await Tap(quick->m_btnExit, "close quick battle");
-        co_return;
+    // The quick battle opens past stage 10, further than one run's stamina carries the player: it is lent a
+    // stage there while it looks, and then claims only through the video, as that stage's rewards for
+    // stamina would be more than it earned.
+    {
+        const LentStage lend(kQuickBattleStage);
+        if (lend.Lent()) Print(fmt::format("quick battle: the player is lent stage {}", kQuickBattleStage));
+        co_await Tap(FrontTab(1), "tab Lobby");
+        if (m_failed) co_return;
+        co_await Tap(Lobby()->m_btnQuickBattle, "quick battle");
+        if (m_failed) co_return;
+        UIPanelQuickBattle* quick = Screen<UIPanelQuickBattle>();
+        Print(fmt::format("quick battle: {} | stones {} gold {} | {} {} | {}", Text(quick->m_strBestStage),
+                          Text(quick->m_strSummonStone), Text(quick->m_strCoin),
+                          Text(quick->m_strRemainCountOfStamina), Text(quick->m_strCostOfStamina),
+                          Text(quick->m_strRemainCountOfVideo)));
+        const bool forStamina = !lend.Lent() && GameDefine::Define::isButtonEnable(quick->m_btnStaminaStart);
+        if (!forStamina && !GameDefine::Define::isButtonEnable(quick->m_btnVideoStart)) {
+            Print("quick battle: no claim left for now");
+            co_await Tap(quick->m_btnExit, "close quick battle");
+            co_return;
+        }
+        co_await Tap(forStamina ? quick->m_btnStaminaStart : quick->m_btnVideoStart,
+                     forStamina ? "quick battle for stamina" : "quick battle for a video");
+        if (m_failed) co_return;
+        co_await WaitFor([] { return ReceivedReady() || ShownNotice(); }, "the quick battle's rewards");
+        if (m_failed) co_return;
+        if (UIPanelMessagebox* notice = ShownNotice()) {
+            Print("video not shown: " + Text(notice->m_strContent));
+            co_await Tap(notice->m_btnExit, "close notice");
+            if (m_failed) co_return;
+            co_await Tap(quick->m_btnExit, "close quick battle");
+            if (m_failed) co_return;
+        } else {
+            Print(ReceivedLine());
+            co_await Tap(Screen<UIPanelMainShopGetItems>()->m_btnExit, "close received items");
+            if (m_failed) co_return;
+        }
     }
-    co_await Tap(quick->m_btnStaminaStart, "quick battle for stamina");
-    if (m_failed) co_return;
-    co_await WaitFor(
-        [] {
-            auto* received = Screen<UIPanelMainShopGetItems>();
-            return received && Shown(received->GetNode()) && received->CanClose();
-        },
-        "the quick battle's rewards");
-    if (m_failed) co_return;
-    co_await Tap(Screen<UIPanelMainShopGetItems>()->m_btnExit, "close received items");
-    if (m_failed) co_return;
     PrintFrontBar();
 }

@@ -119,12 +119,13 @@ TEST_F(Autoplay, OfflineTheFirstRunSignsInAsAGuestAndTheNextRepeatsIt) {
         const char* stage;    // the lobby tab then
         const char* tutorial;
     };
-    // The first run follows the tutorial through stages 1 and 2 and ends on the stage 11 it selected, so
-    // the second starts there with those battles' stamina spent and the tutorial caught up.
+    // The first run follows the tutorial through stages 1 and 2, wins stages 3 and 4 from the stage list
+    // and ends on stage 5, so the second starts there with those battles' stamina spent and the tutorial
+    // one step on.
     for (const Case& c : {Case{"first", "tap guest sign-in", "front bar: stamina 25/25 (refill full), gold ",
                                "Mossy Outskirts | Stage 1 | Wave 1/3", "tutorial: progress 30 -> 40"},
                           Case{"second", "sign-in: the stored choice repeats", "front bar: stamina 5/25",
-                               "Ashen Wastes | Stage 11 | Wave 1/6", "tutorial: progress 70 -> 80"}}) {
+                               "Mossy Outskirts | Stage 5 | Wave 1/4", "tutorial: progress 60 -> 70"}}) {
         SCOPED_TRACE(c.run);
         const GameRun run = RunGame(Args());
         ASSERT_FALSE(run.hung) << run.out;
@@ -143,6 +144,8 @@ TEST_F(Autoplay, OfflineTheFirstRunSignsInAsAGuestAndTheNextRepeatsIt) {
         EXPECT_TRUE(Has(run.out, "free item taken: sold out yes")) << run.out;
         EXPECT_TRUE(Has(run.out, std::string("battle result: ")));
         EXPECT_TRUE(Has(run.out, "done: reached the lobby and looked at its tabs")) << run.out;
+        // A stage lent for a look at a screen never sets off the tutorial's step for that stage.
+        EXPECT_FALSE(Has(run.out, "step quick battle")) << run.out;
         // The second run keeps what the first took in the shop and earned in the progression chapter.
         if (c.run == std::string("second")) continue;
         EXPECT_TRUE(Has(run.out, "front bar: stamina 25/25 (refill full), gold 0, gems 0, tab Lobby"))
@@ -155,13 +158,32 @@ TEST_F(Autoplay, OfflineTheFirstRunSignsInAsAGuestAndTheNextRepeatsIt) {
               "tutorial: progress 10 -> 20", "tutorial's potential raised: ", "tutorial: progress 20 -> 30",
               "battle result: victory stage 2 ", "tutorial's received items: 1001x50 "})
             EXPECT_TRUE(Has(run.out, line)) << line << "\n" << run.out;
-        EXPECT_TRUE(Has(run.out, "received items: 1001x500 1002x0 2")) << run.out;
-        EXPECT_TRUE(Has(run.out, "weapon boxes: Lv2 11/30 | level up 1 -> 2")) << run.out;
+        // The progression chapter plays with what the battles gave: the stages open, one box for the
+        // stones won; the quick battle only on a lent stage, claimed through the video alone.
+        EXPECT_TRUE(Has(run.out, "stage list: stages 1 to 10, 3 selected | 3 open, 7 locked")) << run.out;
+        EXPECT_TRUE(Has(run.out, "battle result: victory stage 3 ")) << run.out;
+        EXPECT_TRUE(Has(run.out, "stage list: stages 1 to 10, 4 selected")) << run.out;
+        EXPECT_TRUE(Has(run.out, "battle result: victory stage 4 ")) << run.out;
+        EXPECT_TRUE(Has(run.out, "box levels: [Box levels] [Lv1  #a 50  #b 0  x3 / x0 / x0  0/1000]"))
+            << run.out;
+        EXPECT_TRUE(Has(run.out, "weapon boxes: Lv1 1/10 | stones 66/35 | boxes x1")) << run.out;
+        EXPECT_TRUE(Has(run.out, "received items: 1001x50 1002x0 2")) << run.out;
+        EXPECT_TRUE(Has(run.out, "weapon boxes: Lv1 2/10 | stones 31/0 | boxes x0")) << run.out;
         EXPECT_TRUE(Has(run.out, "weapon information: Dagger (Normal) level 2")) << run.out;
-        EXPECT_TRUE(Has(run.out, "deck 1 now holds 2300 2110 2120 2130 2140")) << run.out;
-        EXPECT_TRUE(Has(run.out, "stage list: stages 11 to 25, 11 selected")) << run.out;
+        EXPECT_TRUE(Has(run.out, "deck 1 now holds 2150 2110 2120 2130 2140")) << run.out;
         EXPECT_TRUE(Has(run.out, "stamina screen: ")) << run.out;
-        EXPECT_TRUE(Has(run.out, "quick battle: ")) << run.out;
+        for (const char* line :
+             {"quick battle: the player is lent stage 12",
+              "quick battle: Best stage: 11 | stones x28 gold x454 | Left today: 5/5 #c 10",
+              "tap quick battle for a video", "tap close quick battle"})
+            EXPECT_TRUE(Has(run.out, line)) << line << "\n" << run.out;
+        EXPECT_FALSE(Has(run.out, "quick battle for stamina")) << run.out;
+        // The goals chapter: the first artifact summon's reveal, and both tabs of the missions screen.
+        for (const char* line :
+             {"artifacts: pieces 30 | essence 0 | 23 artifacts", "artifact obtained: 5600 x1 | pieces left 0",
+              "daily quests tab: 10 rows shown | Refresh ", "daily quest: Start the game today | #b x 20",
+              "missions tab: 15 rows shown | first: ", "mission: Log in on many days | #b x 20 | 1/1"})
+            EXPECT_TRUE(Has(run.out, line)) << line << "\n" << run.out;
     }
 }
 
@@ -238,8 +260,12 @@ TEST_F(Autoplay, WithABackEndTheGuestAsksItsTimeAndConsent) {
     const GameRun again = RunGame(args);
     ASSERT_FALSE(again.hung) << again.out;
     EXPECT_EQ(again.exitCode, 0) << again.out;
-    for (const char* line : {"sign-in: the stored choice repeats", "battle result: victory stage 11 ",
+    for (const char* line : {"sign-in: the stored choice repeats", "battle result: victory stage 5 ",
                              "done: reached the lobby and looked at its tabs"})
+        EXPECT_TRUE(Has(again.out, line)) << line << "\n" << again.out;
+    // The back end's videos refill stamina for stages 6 and 7; clearing 7 brings up the review prompt.
+    for (const char* line : {"stamina refilled: ", "battle result: victory stage 7 ", "review prompt: [",
+                             "tap four stars", "review: "})
         EXPECT_TRUE(Has(again.out, line)) << line << "\n" << again.out;
 }
 

@@ -1,6 +1,5 @@
 #include "ui/progression/GrowthScreens.h"
 
-#include <array>
 #include <memory>
 #include <string>
 
@@ -76,20 +75,8 @@ BuiltList BuildList(engine::Node& parent, std::string name, engine::Vec3 positio
 }
 
 ToggleButton* BuildTab(engine::Node& parent, std::string name, engine::Vec3 position, std::string_view key) {
-    BuiltButton built =
-        BuildButton(parent, std::move(name), "Common_Tab_Normal", {300, 100}, 2, position, key);
-    auto* toggle = built.node->AddComponent<ToggleButton>();
-    toggle->m_sprite = built.node->GetComponent<widgets::Sprite>();
-    toggle->m_strTitle = built.caption;
-    toggle->m_normal = "Common_Tab_Normal";
-    toggle->m_press = "Common_Tab_Press";
-    return toggle;
-}
-
-template <size_t N>
-void GroupTabs(const std::array<ToggleButton*, N>& tabs) {
-    for (ToggleButton* t : tabs)
-        for (ToggleButton* member : tabs) t->m_groups.emplace_back(member);
+    return BuildToggle(parent, std::move(name), {300, 100}, 2, position, key, "Common_Tab_Normal",
+                       "Common_Tab_Press");
 }
 
 engine::Node* BuildBadge(engine::Node& owner, engine::Vec3 position) {
@@ -123,7 +110,7 @@ std::unique_ptr<engine::Node> BuildMission(engine::World&) {
     FinishPopup(*root, *screen, {960, 1500});
     screen->m_btnTabs[0] = BuildTab(*root, "TabDaily", {-170, 620, 0}, "MissionTabDaily");
     screen->m_btnTabs[1] = BuildTab(*root, "TabMission", {170, 620, 0}, "MissionTabMission");
-    GroupTabs(screen->m_btnTabs);
+    GroupToggles(screen->m_btnTabs);
     screen->m_noticDailyQuest = BuildBadge(*screen->m_btnTabs[0]->GetNode(), {130, 35, 0});
     screen->m_noticMission = BuildBadge(*screen->m_btnTabs[1]->GetNode(), {130, 35, 0});
     screen->m_strRefreshDailyQuest = BuildLabel(*root, "RefreshTime", {800, 50}, 2, {0, 530, 0});
@@ -202,7 +189,7 @@ std::unique_ptr<engine::Node> BuildMainPotential(engine::World&) {
     auto* screen = root->AddComponent<UIPanelMainPotential>();
     screen->m_btnTabs01[0] = BuildTab(*root, "TabPotential", {-170, 700, 0}, "TabPotential");
     screen->m_btnTabs01[1] = BuildTab(*root, "TabArtifact", {170, 700, 0}, "PotentialTabArtifact");
-    GroupTabs(screen->m_btnTabs01);
+    GroupToggles(screen->m_btnTabs01);
     engine::Node* artifactTab = screen->m_btnTabs01[1]->GetNode();
     screen->m_tabType[0] =
         BuildSprite(*artifactTab, "Locked", "Common_Lock", {60, 60}, 4, {110, 0, 0})->GetNode();

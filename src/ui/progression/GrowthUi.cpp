@@ -1,5 +1,7 @@
 #include "ui/progression/GrowthUi.h"
 
+#include "core/define/GameDefine.h"
+#include "core/player/PlayerCounters.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/TextFormat.h"
 #include "platform/widgets/Label.h"
@@ -44,6 +46,11 @@ void PlayFrontEffect(std::string_view name, const engine::Node* source) {
     engine::Node* front = scene->panelFore->GetNode();
     const engine::Vec3 local = source ? front->InverseTransformPoint(source->Position()) : engine::Vec3{};
     scene->CreateGame2DEffectOnceObject(name, front, local, {1, 1, 1});
+}
+
+std::string TimeToDailyReset() {
+    return GameDefine::Define::GetDeltaTimeToString(
+        GameDefine::Define::GetRemainSecondOfToday(PlayerCounters::lastDailyReset), true);
 }
 
 std::string RowName(size_t position) {

@@ -31,6 +31,9 @@ bool ReceivedItemsOpen();
 // A one-shot effect under the front root at `source`'s place (the front root's origin without a source).
 void PlayFrontEffect(std::string_view name, const engine::Node* source);
 
+// The time left to the day's reset, "hh:mm:ss".
+std::string TimeToDailyReset();
+
 // "N0", "N1", "N2" with thousands separators.
 std::string FormatN(double value, int decimals);
 

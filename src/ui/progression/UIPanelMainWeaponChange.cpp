@@ -4,15 +4,14 @@
 #include "core/save/SaveDataManager.h"
 #include "core/tables/WeaponCatalog.h"
 #include "scenes/GameBasic.h"
+#include "ui/progression/GrowthUi.h"
 #include "ui/progression/UIPanelMainWeapon.h"
 #include "ui/progression/UIPanelMainWeaponInfo.h"
 #include "ui/progression/UISlotWeapon.h"
 
 namespace {
 
-void SetShown(engine::Node* node, bool shown) {
-    if (node && node->ActiveSelf() != shown) node->SetActive(shown);
-}
+using growth::SetShown;
 
 int DeckWeapon(int slot) {
     return PlayerCounters::deckSlots.GetAt(PlayerCounters::deckIndex * UIPanelMainWeaponChange::kDeckSize +

@@ -16,14 +16,13 @@
 #include "platform/widgets/Panel.h"
 #include "platform/widgets/Sprite.h"
 #include "scenes/GameBasic.h"
+#include "ui/progression/GrowthUi.h"
 #include "ui/progression/UIPanelMainWeaponChange.h"
 #include "ui/progression/UISlotWeapon.h"
 
 namespace {
 
-void SetShown(engine::Node* node, bool shown) {
-    if (node && node->ActiveSelf() != shown) node->SetActive(shown);
-}
+using growth::SetShown;
 
 std::string StatKey(int bonusType) {
     if (bonusType == 0) return "AttPoint";

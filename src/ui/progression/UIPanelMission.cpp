@@ -131,10 +131,8 @@ void UIPanelMission::OnPressTab(engine::Node* button, bool pressed) {
 }
 
 void UIPanelMission::UpdateRefreshDailyQuest() {
-    const int seconds = GameDefine::Define::GetRemainSecondOfToday(PlayerCounters::lastDailyReset);
-    growth::SetText(m_strRefreshDailyQuest,
-                    engine::Format("{0} {1}", widgets::LocalText::GetText("Text017"),
-                                   GameDefine::Define::GetDeltaTimeToString(seconds, true)));
+    growth::SetText(m_strRefreshDailyQuest, engine::Format("{0} {1}", widgets::LocalText::GetText("Text017"),
+                                                           growth::TimeToDailyReset()));
     growth::SetShown(m_noticDailyQuest, DailyQuestTable::GetInstance().HasClaimableQuest());
     growth::SetShown(m_noticMission, MissionBook::GetInstance().HasClaimableMission());
 }

@@ -14,19 +14,18 @@
 #include "shop/ShopItems.h"
 #include "shop/UIPanelMainShopGetItems.h"
 #include "ui/frame/UIPanelMainLobby.h"
+#include "ui/progression/GrowthUi.h"
 #include "ui/progression/RewardVideo.h"
 
 namespace {
+
+using growth::SetText;
 
 constexpr int kVideoSlot = 0;
 constexpr int kStaminaSlot = 1;
 
 int Claims(int slot) {
     return PlayerCounters::quickBattleCounts.GetAt(slot);
-}
-
-void SetText(widgets::Label* label, std::string text) {
-    if (label) label->SetText(std::move(text));
 }
 
 }  // namespace

@@ -130,10 +130,6 @@ void UIPanelRollbook::ClaimDay(int index) {
 }
 
 void UIPanelRollbook::UpdateRefreshTime() {
-    const std::string left =
-        isGetedReward()
-            ? GameDefine::Define::GetDeltaTimeToString(
-                  GameDefine::Define::GetRemainSecondOfToday(PlayerCounters::lastDailyReset), true)
-            : std::string("00:00:00");
+    const std::string left = isGetedReward() ? growth::TimeToDailyReset() : std::string("00:00:00");
     growth::SetText(m_strRefreshTime, widgets::LocalText::Format("Text031", left));
 }

@@ -9,6 +9,7 @@
 #include "platform/widgets/Label.h"
 #include "platform/widgets/LocalText.h"
 #include "scenes/GameBasic.h"
+#include "ui/progression/GrowthUi.h"
 #include "ui/progression/RewardVideo.h"
 
 namespace {
@@ -71,10 +72,8 @@ void UIPanelStamina::UpdateWindow() {
 
 void UIPanelStamina::UpdateRefreshTime() {
     if (!m_strRefreshTime) return;
-    const int seconds = GameDefine::Define::GetRemainSecondOfToday(PlayerCounters::lastDailyReset);
     m_strRefreshTime->SetText(
-        engine::Format("{0} {1}", widgets::LocalText::GetText("Text017"),
-                       GameDefine::Define::GetDeltaTimeToString(static_cast<int64_t>(seconds), true)));
+        engine::Format("{0} {1}", widgets::LocalText::GetText("Text017"), growth::TimeToDailyReset()));
 }
 
 void UIPanelStamina::onClickBuyOfGem(engine::Node* sender) {

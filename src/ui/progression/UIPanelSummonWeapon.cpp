@@ -20,8 +20,11 @@
 #include "scenes/GameBasic.h"
 #include "shop/UIPanelMainShopGetItems.h"
 #include "shop/UIPanelMainShopOpenBox.h"
+#include "ui/progression/GrowthUi.h"
 
 namespace {
+
+using growth::SetShown;
 
 constexpr int kStarterIndex = 0;
 constexpr int kStarterWeapon = 2100;
@@ -38,10 +41,6 @@ int Stones() {
 
 int BoxCost() {
     return PlayerCounters::summonStoneCost.GetValue();
-}
-
-void SetShown(engine::Node* node, bool shown) {
-    if (node && node->ActiveSelf() != shown) node->SetActive(shown);
 }
 
 const ProtectedStatRecord* BoxRow(int level) {

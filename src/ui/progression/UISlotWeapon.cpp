@@ -12,20 +12,16 @@
 #include "platform/widgets/Sprite.h"
 #include "scenes/GameBasic.h"
 #include "ui/frame/UIPanelBasic.h"
+#include "ui/progression/GrowthUi.h"
 #include "ui/progression/UIPanelMainWeaponInfo.h"
 
 namespace {
 
-void SetShown(engine::Node* node, bool shown) {
-    if (node && node->ActiveSelf() != shown) node->SetActive(shown);
-}
+using growth::SetShown;
+using growth::SetText;
 
 void SetSprite(widgets::Sprite* sprite, std::string name) {
     if (sprite) sprite->spriteName = std::move(name);
-}
-
-void SetText(widgets::Label* label, std::string text) {
-    if (label) label->SetText(std::move(text));
 }
 
 }  // namespace

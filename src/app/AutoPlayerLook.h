@@ -1,0 +1,75 @@
+#pragma once
+// What the scripted player's lobby chapters read off the screens: a label's shown text, whether an object
+// is on screen, a screen of the current scene by its component, the front bar's tabs and the
+// received-items screen; and the stage lent for a screen one run's battles cannot open.
+#include <fmt/format.h>
+
+#include <string>
+
+#include "core/player/PlayerCounters.h"
+#include "platform/engine/Node.h"
+#include "platform/widgets/Label.h"
+#include "scenes/GameBasic.h"
+#include "shop/UIPanelMainShopGetItems.h"
+#include "ui/frame/ToggleButton.h"
+#include "ui/frame/UIPanelMainFore.h"
+#include "ui/frame/UIPanelMainLobby.h"
+
+namespace autoplay {
+
+inline std::string Text(const widgets::Label* label) {
+    return label ? label->VisibleText() : std::string("-");
+}
+
+inline bool Shown(const engine::Node* node) {
+    return node && node->ActiveInHierarchy();
+}
+
+template <class T>
+T* Screen() {
+    GameBasic* scene = GameBasic::Instance();
+    return scene ? dynamic_cast<T*>(scene->FindPanel(GameBasic::PanelNameOf<T>())) : nullptr;
+}
+
+inline UIPanelMainLobby* Lobby() {
+    GameBasic* scene = GameBasic::Instance();
+    return scene ? dynamic_cast<UIPanelMainLobby*>(scene->FindPanel("PanelMainLobby")) : nullptr;
+}
+
+inline engine::Node* FrontTab(int index) {
+    UIPanelMainFore* fore = UIPanelMainFore::get();
+    ToggleButton* tab = fore ? fore->GetTabs(index) : nullptr;
+    return tab ? tab->GetNode() : nullptr;
+}
+
+// The received-items screen is up and its close control can be pressed.
+inline bool ReceivedReady() {
+    auto* received = Screen<UIPanelMainShopGetItems>();
+    return received && Shown(received->GetNode()) && received->CanClose();
+}
+
+inline std::string ReceivedLine() {
+    std::string items;
+    if (auto* received = Screen<UIPanelMainShopGetItems>())
+        for (const auto& [id, count] : received->PageItems()) items += fmt::format(" {}x{}", id, count);
+    return "received items:" + (items.empty() ? std::string(" nothing") : items);
+}
+
+// Lifts the stage progress to at least `stage` while it lives and puts the earned one back after. Only a
+// won battle saves the progress, so the lend never reaches the save.
+class LentStage {
+  public:
+    explicit LentStage(int stage) : m_earned(PlayerCounters::GetStageProgress()) {
+        if (m_earned < stage) PlayerCounters::SetStageProgress(stage);
+    }
+    ~LentStage() { PlayerCounters::SetStageProgress(m_earned); }
+    LentStage(const LentStage&) = delete;
+    LentStage& operator=(const LentStage&) = delete;
+
+    bool Lent() const { return PlayerCounters::GetStageProgress() != m_earned; }
+
+  private:
+    int m_earned;
+};
+
+}  // namespace autoplay
