@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "ShopFixture.h"
 #include "core/define/RulesFixture.h"
 #include "core/save/OnlineLink.h"
 #include "core/tables/TableLoad.h"
@@ -42,7 +43,7 @@ void OnSettingsWrite(engine::StoredSettings::WriteStep) {
 
 // A back end that verifies every receipt, the frame after it was sent. Verifying the same order again
 // succeeds too: a re-delivered order whose grant never reached the disk must be granted then.
-class VerifyingLink final : public OnlineLink {
+class VerifyingLink final : public PurchaseCheckLink {
   public:
     std::vector<ServerResponseHandler> waiting;
     void Deliver() {
@@ -54,20 +55,7 @@ class VerifyingLink final : public OnlineLink {
                          ServerResponseHandler h) override {
         waiting.push_back(std::move(h));
     }
-    void RequestLogin(const std::string&, int, const std::string&, const std::string&, const std::string&,
-                      ServerResponseHandler h) override {
-        h(false, 0, "");
-    }
-    void RequestDataLoad(const std::string&, ServerResponseHandler h) override { h(false, 0, ""); }
-    void RequestDataSave(const std::string&, const std::string&, ServerResponseHandler h) override {
-        h(false, 0, "");
-    }
-    void RequestServerTime(const std::string&, ServerResponseHandler h) override { h(false, 0, ""); }
     bool IsBusy() const override { return !waiting.empty(); }
-    void HideLoadingBar() override {}
-    std::string ErrorCodeKey(int code) const override { return std::to_string(code); }
-    bool LocalPushManagerExists() const override { return true; }
-    bool ServiceInitializerExists() const override { return true; }
 };
 
 class PurchaseKillTest : public RulesFixture {
