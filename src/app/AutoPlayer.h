@@ -53,7 +53,7 @@ class AutoPlayer : public engine::Component {
     void PrintFrontBar();
     void PrintLobbyTab();
     void PrintScreenOnTop();
-    // The shop tab: the free daily item and one gem pack (AutoPlayerShop.cpp).
+    // A visit to the shop tab, its pop-ups and the package screen (AutoPlayerShop.cpp).
     engine::Routine ShopChapter();
     // The progression chapter (AutoPlayerProgression.cpp).
     engine::Routine PlayProgression();

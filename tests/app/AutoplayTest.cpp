@@ -124,7 +124,7 @@ TEST_F(Autoplay, OfflineTheFirstRunSignsInAsAGuestAndTheNextRepeatsIt) {
     for (const Case& c : {Case{"first", "tap guest sign-in", "front bar: stamina 25/25 (refill full), gold ",
                                "Mossy Outskirts | Stage 1 | Wave 1/3", "tutorial: progress 30 -> 40"},
                           Case{"second", "sign-in: the stored choice repeats", "front bar: stamina 5/25",
-                               "Ashen Wastes | Stage 11 | Wave 1/6", "tutorial: progress 70 -> 80"}}) {
+                               "Ashen Wastes | Stage 11 | Wave 1/6", "tutorial: progress 80, step none"}}) {
         SCOPED_TRACE(c.run);
         const GameRun run = RunGame(Args());
         ASSERT_FALSE(run.hung) << run.out;
@@ -141,6 +141,11 @@ TEST_F(Autoplay, OfflineTheFirstRunSignsInAsAGuestAndTheNextRepeatsIt) {
             << run.out;
         EXPECT_TRUE(Has(run.out, c.tutorial)) << run.out;
         EXPECT_TRUE(Has(run.out, "free item taken: sold out yes")) << run.out;
+        // Each run visits the shop again once the stages have opened the daily offers and the packages.
+        for (const char* line :
+             {"refresh pop-up: Shop Refresh | Left today ", "daily offers: ", "daily offer pop-up: ",
+              "packages: small $4.99 | large $19.99 locked", "tap close packages"})
+            EXPECT_TRUE(Has(run.out, line)) << line << "\n" << run.out;
         EXPECT_TRUE(Has(run.out, std::string("battle result: ")));
         EXPECT_TRUE(Has(run.out, "done: reached the lobby and looked at its tabs")) << run.out;
         // The second run keeps what the first took in the shop and earned in the progression chapter.
@@ -162,6 +167,18 @@ TEST_F(Autoplay, OfflineTheFirstRunSignsInAsAGuestAndTheNextRepeatsIt) {
         EXPECT_TRUE(Has(run.out, "stage list: stages 11 to 25, 11 selected")) << run.out;
         EXPECT_TRUE(Has(run.out, "stamina screen: ")) << run.out;
         EXPECT_TRUE(Has(run.out, "quick battle: ")) << run.out;
+        // Offline no gem pack is bought: the pop-ups are closed unpaid and the gem refresh refused, until
+        // the later visit; the offers and the package button are still locked on the first visit. The later
+        // visit's lobby tab brings the stage's tutorial notice, read before the packages are tapped.
+        for (const char* line :
+             {"gold pack pop-up: Gold pouch | A pouch of 1000 gold. | #b 60 (cannot pay)",
+              "tap close the pop-up", "weapon box pop-up: Normal weapon box | #b 250 (cannot pay) | gold x ",
+              "tap close the weapon box", "daily offers locked at stage 3",
+              "refresh pop-up: Shop Refresh | Left today 3/3 for #b 50 | Left today 3/3 by video",
+              "gem refresh refused: 20 gems, 50 needed", "video refresh not made: ", "tap close refresh",
+              "package button hidden at stage 3", "daily offer: sold out yes", "daily items refreshed: free ",
+              "tutorial: progress 70 -> 80", "tap small package"})
+            EXPECT_TRUE(Has(run.out, line)) << line << "\n" << run.out;
     }
 }
 
