@@ -265,6 +265,8 @@ engine::Routine AutoPlayer::Script() {
     if (m_failed) co_return;
     co_await AccountChapter();
     if (m_failed) co_return;
+    co_await ShopChapter();
+    if (m_failed) co_return;
     co_await BattleChapter(true);
     if (m_failed) co_return;
     Print("done: reached the lobby and looked at its tabs");

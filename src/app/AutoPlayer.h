@@ -53,7 +53,7 @@ class AutoPlayer : public engine::Component {
     void PrintFrontBar();
     void PrintLobbyTab();
     void PrintScreenOnTop();
-    // The shop tab: the free daily item and one gem pack (AutoPlayerShop.cpp).
+    // A visit to the shop tab, its pop-ups and the package screen (AutoPlayerShop.cpp).
     engine::Routine ShopChapter();
     // The progression chapter (AutoPlayerProgression.cpp).
     engine::Routine PlayProgression();
@@ -79,4 +79,5 @@ class AutoPlayer : public engine::Component {
     // The tutorial's last press started a battle; the battles the tutorial led into.
     bool m_tutorialStartedBattle = false;
     int m_tutorialBattles = 0;
+    int m_shopVisits = 0;
 };

@@ -66,8 +66,7 @@ void UIPanelMainShop::OnDisable() {
     CancelInvoke(m_refreshTimer);
 }
 
-int UIPanelMainShop::FindCell(const std::vector<UIPanelMainShopContent*>& group,
-                              const engine::Node* clicked) {
+int UIPanelMainShop::FindCell(std::span<UIPanelMainShopContent* const> group, const engine::Node* clicked) {
     for (size_t i = 0; i < group.size(); ++i)
         if (group[i] && group[i]->GetNode() == clicked) return static_cast<int>(i);
     return -1;
@@ -151,10 +150,8 @@ void UIPanelMainShop::OnClickDailyFree(engine::Node* sender) {
 }
 
 void UIPanelMainShop::OnClickDailyItem(engine::Node* clicked) {
-    std::vector<UIPanelMainShopContent*> daily(
-        m_contentDailyItems.begin(),
-        m_contentDailyItems.begin() +
-            std::min<std::ptrdiff_t>(kDailyWeaponCells, std::ssize(m_contentDailyItems)));
+    const auto daily =
+        std::span(m_contentDailyItems).first(std::min<size_t>(kDailyWeaponCells, m_contentDailyItems.size()));
     const int index = FindCell(daily, clicked);
     if (index < 0) return;
     UIPanelMainShopContent* cell = daily[static_cast<size_t>(index)];

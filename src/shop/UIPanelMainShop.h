@@ -3,6 +3,7 @@
 // packs for real money and three gold packs, with the countdown to the next daily reset and its refresh
 // button. Summons, gold packs and daily weapons open their confirmation pop-ups; a gem pack starts a store
 // purchase (signing in first when needed, then repeating the same click).
+#include <span>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -53,7 +54,7 @@ class UIPanelMainShop : public UIPanelBasic {
     void OnClickBuyGem(engine::Node* clicked);
     void OnSignInForPurchase(bool ok, const std::string& message);
     // Index of the cell of that object in the group; -1 when none.
-    static int FindCell(const std::vector<UIPanelMainShopContent*>& group, const engine::Node* clicked);
+    static int FindCell(std::span<UIPanelMainShopContent* const> group, const engine::Node* clicked);
 
     engine::Node* pendingPurchaseCell = nullptr;
     engine::TimerId m_refreshTimer = 0;

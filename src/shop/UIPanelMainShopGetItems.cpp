@@ -5,55 +5,9 @@
 #include "platform/widgets/Table.h"
 #include "scenes/GameBasic.h"
 
-namespace {
-
-constexpr float kFillWait = 0.15f;
-constexpr float kRevealWait = 0.2f;
-constexpr float kLegendRevealWait = 0.7f;
-constexpr float kCloseWait = 1;
-constexpr int kLegend = 3;
-
-float RevealWait(int grade) {
-    return grade < kLegend ? kRevealWait : kLegendRevealWait;
-}
-
-void SetShown(engine::Node* node, bool shown) {
-    if (node) node->SetActive(shown);
-}
-
-}  // namespace
-
-UIPanelMainShopGetItems::UIPanelMainShopGetItems(const UIPanelMainShopGetItems& o)
-    : UIPanelBasic(o),
-      m_objType(o.m_objType),
-      m_slotSingle(o.m_slotSingle),
-      m_slotMulti(o.m_slotMulti),
-      m_objCloseTab(o.m_objCloseTab),
-      m_table(o.m_table) {}
-
-void UIPanelMainShopGetItems::OnCloned(const engine::CloneMap& map) {
-    UIPanelBasic::OnCloned(map);
-    for (engine::Node*& node : m_objType) map.RemapInPlace(node);
-    map.RemapInPlace(m_objCloseTab);
-    RemapComponent(map, m_slotSingle);
-    RemapComponent(map, m_slotMulti);
-    RemapComponent(map, m_table);
-}
-
-void UIPanelMainShopGetItems::OnEnable() {
-    HideEffects();
-}
-
-bool UIPanelMainShopGetItems::CanClose() const {
-    return m_objCloseTab && m_objCloseTab->ActiveSelf();
-}
-
 void UIPanelMainShopGetItems::ShowWithProducts(const ShopItemList& items) {
     pendingItems = items;
-    SetShown(m_objCloseTab, false);
-    const bool single = items.size() < 2;
-    SetShown(m_objType[0], single);
-    SetShown(m_objType[1], !single);
+    ChooseLayout(items.size());
     ResetCells();
     Show();
     StartRoutine(PagingRoutine());
@@ -62,22 +16,6 @@ void UIPanelMainShopGetItems::ShowWithProducts(const ShopItemList& items) {
 void UIPanelMainShopGetItems::ResetCells() {
     ResetMemPoolsOfScrollIItem(cellPool, shownCells);
     if (m_slotMulti) m_slotMulti->GetNode()->SetActive(false);
-}
-
-void UIPanelMainShopGetItems::HideEffects() {
-    for (auto& effect : effects)
-        if (engine::Node* node = effect.Get(); node && node->ActiveSelf()) node->SetActive(false);
-    effects.clear();
-}
-
-engine::Node* UIPanelMainShopGetItems::AddBanner(int grade, engine::Node* parent, engine::Vec3 localPosition,
-                                                 engine::Vec3 scale) {
-    GameBasic* scene = GameBasic::Instance();
-    if (!scene || grade < 0 || grade >= static_cast<int>(summonEffectNames.size())) return nullptr;
-    engine::Node* banner = scene->CreateGame2DEffectOnceObject(summonEffectNames[static_cast<size_t>(grade)],
-                                                               parent, localPosition, scale);
-    if (banner) effects.push_back(banner->GetHandle());
-    return banner;
 }
 
 engine::Routine UIPanelMainShopGetItems::PagingRoutine() {
@@ -99,15 +37,15 @@ engine::Routine UIPanelMainShopGetItems::PagingRoutine() {
         }
         if (m_table) m_table->Reposition();
     }
-    co_await engine::WaitSeconds{kFillWait};
+    co_await engine::WaitSeconds{kFillSeconds};
 
     if (single) {
         // An empty list still ends in a close control, so the screen can always be left.
         if (m_slotSingle && !pageItems.empty()) {
             PlaySound("TakeItem00");
             if (const int grade = m_slotSingle->WeaponGrade(); grade >= 0) {
-                AddBanner(grade, m_slotSingle->GetNode(), {0, 0, 0}, {1.3f, 1.3f, 0});
-                co_await engine::WaitSeconds{RevealWait(grade)};
+                PlayGradeEffect(grade, m_slotSingle->GetNode(), {0, 0, 0}, {1.3f, 1.3f, 0});
+                co_await engine::WaitSeconds{RevealSeconds(grade)};
                 m_slotSingle->EnableGachaWindow();
             }
         }
@@ -120,14 +58,14 @@ engine::Routine UIPanelMainShopGetItems::PagingRoutine() {
             if (!cell || !cell->IsWeapon()) continue;
             const int grade = cell->WeaponGrade();
             const engine::Vec3 at = GetNode()->InverseTransformPoint(cell->GetNode()->Position());
-            AddBanner(grade, GetNode(), at, {1, 1, 1});
-            PlaySound(grade < kLegend ? "Summon00" : "Summon01");
-            co_await engine::WaitSeconds{RevealWait(grade)};
+            PlayGradeEffect(grade, GetNode(), at, {1, 1, 1});
+            PlaySound(grade < kLegendGrade ? "Summon00" : "Summon01");
+            co_await engine::WaitSeconds{RevealSeconds(grade)};
             if ((cell = handle.Get())) cell->EnableGachaWindow();
         }
     }
-    co_await engine::WaitSeconds{kCloseWait};
-    SetShown(m_objCloseTab, true);
+    co_await engine::WaitSeconds{kCloseSeconds};
+    SetCloseShown(true);
 }
 
 void UIPanelMainShopGetItems::onClickExit(engine::Node* sender) {
@@ -145,7 +83,7 @@ void UIPanelMainShopGetItems::onClickExit(engine::Node* sender) {
         OnOut(false);
         return;
     }
-    SetShown(m_objCloseTab, false);
+    SetCloseShown(false);
     HideEffects();
     ResetCells();
     StartRoutine(PagingRoutine());

@@ -142,12 +142,25 @@ TEST_F(Autoplay, OfflineTheFirstRunSignsInAsAGuestAndTheNextRepeatsIt) {
             << run.out;
         EXPECT_TRUE(Has(run.out, c.tutorial)) << run.out;
         EXPECT_TRUE(Has(run.out, "free item taken: sold out yes")) << run.out;
+        // Each run visits the shop again at its end; the packages open past stage 8, further than one run's
+        // stamina carries the player, so it is lent the stage for that look.
+        for (const char* line :
+             {"refresh pop-up: Shop Refresh | Left today ", "packages: the player is lent stage 9",
+              "packages: small $4.99 | large $19.99 locked", "tap small package", "tap close packages"})
+            EXPECT_TRUE(Has(run.out, line)) << line << "\n" << run.out;
         EXPECT_TRUE(Has(run.out, std::string("battle result: ")));
         EXPECT_TRUE(Has(run.out, "done: reached the lobby and looked at its tabs")) << run.out;
         // A stage lent for a look at a screen never sets off the tutorial's step for that stage.
         EXPECT_FALSE(Has(run.out, "step quick battle")) << run.out;
-        // The second run keeps what the first took in the shop and earned in the progression chapter.
-        if (c.run == std::string("second")) continue;
+        // The second run keeps what the first took in the shop and earned in the progression chapter: its
+        // stage 6 opens the daily offers, one of which it buys with the gold won.
+        if (c.run == std::string("second")) {
+            for (const char* line : {"daily offers: ", "daily offer pop-up: ", "tap buy the daily offer",
+                                     "daily offer: sold out yes",
+                                     "deck slot choice: ", "deck 1 now holds 2150 2110 2120 2130 2140"})
+                EXPECT_TRUE(Has(run.out, line)) << line << "\n" << run.out;
+            continue;
+        }
         EXPECT_TRUE(Has(run.out, "front bar: stamina 25/25 (refill full), gold 0, gems 0, tab Lobby"))
             << run.out;
         EXPECT_TRUE(Has(run.out, "lobby tab: Mossy Outskirts | Stage 1 | Wave 1/3 | battle costs stamina x5"))
@@ -170,7 +183,10 @@ TEST_F(Autoplay, OfflineTheFirstRunSignsInAsAGuestAndTheNextRepeatsIt) {
         EXPECT_TRUE(Has(run.out, "received items: 1001x50 1002x0 2")) << run.out;
         EXPECT_TRUE(Has(run.out, "weapon boxes: Lv1 2/10 | stones 31/0 | boxes x0")) << run.out;
         EXPECT_TRUE(Has(run.out, "weapon information: Dagger (Normal) level 2")) << run.out;
-        EXPECT_TRUE(Has(run.out, "deck 1 now holds 2150 2110 2120 2130 2140")) << run.out;
+        // Whether the box brought a weapon outside the deck is the draw's; the second run's boxes do.
+        EXPECT_TRUE(Has(run.out, "deck 1 now holds ") ||
+                    Has(run.out, "weapon tab: every owned weapon is in the deck"))
+            << run.out;
         EXPECT_TRUE(Has(run.out, "stamina screen: ")) << run.out;
         for (const char* line :
              {"quick battle: the player is lent stage 12",
@@ -183,6 +199,17 @@ TEST_F(Autoplay, OfflineTheFirstRunSignsInAsAGuestAndTheNextRepeatsIt) {
              {"artifacts: pieces 30 | essence 0 | 23 artifacts", "artifact obtained: 5600 x1 | pieces left 0",
               "daily quests tab: 10 rows shown | Refresh ", "daily quest: Start the game today | #b x 20",
               "missions tab: 15 rows shown | first: ", "mission: Log in on many days | #b x 20 | 1/1"})
+            EXPECT_TRUE(Has(run.out, line)) << line << "\n" << run.out;
+        // Offline no gem pack is bought: the pop-ups are closed unpaid and the gem refresh refused, until
+        // the later visit; the offers and the package button are still locked on the first visit. The later
+        // visit's lobby tab brings the stage's tutorial notice, read before the packages are tapped.
+        for (const char* line :
+             {"gold pack pop-up: Gold pouch | A pouch of 1000 gold. | #b 60 (cannot pay)",
+              "tap close the pop-up", "weapon box pop-up: Normal weapon box | #b 250 (cannot pay) | gold x ",
+              "tap close the weapon box", "daily offers locked at stage 3",
+              "refresh pop-up: Shop Refresh | Left today 3/3 for #b 50 | Left today 3/3 by video",
+              "gem refresh refused: 20 gems, 50 needed", "video refresh not made: ", "tap close refresh",
+              "package button hidden at stage 3"})
             EXPECT_TRUE(Has(run.out, line)) << line << "\n" << run.out;
     }
 }

@@ -2,18 +2,23 @@
 // stand-in and is killed at one moment after another (every frame, every step of every settings write),
 // then a second child starts on what the first left on disk and finishes. Every order the store took
 // payment for must end up granted exactly once and confirmed.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "ShopFixture.h"
 #include "core/define/RulesFixture.h"
 #include "core/save/OnlineLink.h"
 #include "core/tables/TableLoad.h"
@@ -22,6 +27,8 @@
 #include "platform/services/Store.h"
 #include "shop/PurchaseManager.h"
 
+extern char** environ;
+
 namespace tz::test {
 namespace {
 
@@ -29,6 +36,9 @@ constexpr int kGemPack = 220;
 constexpr int kWanted = 2;
 constexpr int kKilled = 137;
 const std::string kBundle = "com.example.tzorvanimelka.gems220";
+// Set for a child run: its folder and the event it dies at.
+constexpr const char* kChildFolderVar = "TZ_PURCHASE_CHILD_FOLDER";
+constexpr const char* kChildKillAtVar = "TZ_PURCHASE_CHILD_KILL_AT";
 
 int g_killAt = 0;  // the event at which the child dies; 0 never
 int g_events = 0;
@@ -42,7 +52,7 @@ void OnSettingsWrite(engine::StoredSettings::WriteStep) {
 
 // A back end that verifies every receipt, the frame after it was sent. Verifying the same order again
 // succeeds too: a re-delivered order whose grant never reached the disk must be granted then.
-class VerifyingLink final : public OnlineLink {
+class VerifyingLink final : public PurchaseCheckLink {
   public:
     std::vector<ServerResponseHandler> waiting;
     void Deliver() {
@@ -54,20 +64,7 @@ class VerifyingLink final : public OnlineLink {
                          ServerResponseHandler h) override {
         waiting.push_back(std::move(h));
     }
-    void RequestLogin(const std::string&, int, const std::string&, const std::string&, const std::string&,
-                      ServerResponseHandler h) override {
-        h(false, 0, "");
-    }
-    void RequestDataLoad(const std::string&, ServerResponseHandler h) override { h(false, 0, ""); }
-    void RequestDataSave(const std::string&, const std::string&, ServerResponseHandler h) override {
-        h(false, 0, "");
-    }
-    void RequestServerTime(const std::string&, ServerResponseHandler h) override { h(false, 0, ""); }
     bool IsBusy() const override { return !waiting.empty(); }
-    void HideLoadingBar() override {}
-    std::string ErrorCodeKey(int code) const override { return std::to_string(code); }
-    bool LocalPushManagerExists() const override { return true; }
-    bool ServiceInitializerExists() const override { return true; }
 };
 
 class PurchaseKillTest : public RulesFixture {
@@ -86,9 +83,32 @@ class PurchaseKillTest : public RulesFixture {
 
     // One run of the game in a child: buys gem packs until it holds kWanted packs' gems, restoring the
     // store's unfinished orders first. The child's exit status: 0 done, kKilled, else stuck.
+    // The child is this program started afresh on this test alone: a forked copy would wait for ever
+    // on the settings' writer thread an earlier test started, which a fork does not copy.
     int RunChild(const std::filesystem::path& folder, int killAt) {
-        const pid_t pid = fork();
-        if (pid == 0) _exit(PlayUntilDone(folder, killAt));
+        const std::filesystem::path tmp = folder.parent_path() / "tmp";
+        std::filesystem::create_directories(tmp);
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::vector<std::string> args = {
+            std::filesystem::read_symlink("/proc/self/exe").string(),
+            std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name()};
+        std::vector<std::string> env = {std::string(kChildFolderVar) + "=" + folder.string(),
+                                        std::string(kChildKillAtVar) + "=" + std::to_string(killAt),
+                                        "TMPDIR=" + tmp.string()};
+        for (char** e = environ; *e; ++e)
+            if (std::string_view(*e).rfind("TMPDIR=", 0) != 0) env.emplace_back(*e);
+        std::vector<char*> argv, envp;
+        for (std::string& a : args) argv.push_back(a.data());
+        for (std::string& e : env) envp.push_back(e.data());
+        argv.push_back(nullptr);
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        pid_t pid = 0;
+        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0) return -1;
         int status = 0;
         waitpid(pid, &status, 0);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -162,6 +182,10 @@ class PurchaseKillTest : public RulesFixture {
 };
 
 TEST_F(PurchaseKillTest, EveryPaidOrderIsGrantedExactlyOnceWhereverTheGameDies) {
+    if (const char* folder = std::getenv(kChildFolderVar)) {
+        const char* killAt = std::getenv(kChildKillAtVar);
+        _exit(PlayUntilDone(folder, killAt ? std::atoi(killAt) : 0));
+    }
     const std::filesystem::path root = RulesSettingsFolder() / "kill";
     // A run that is never killed tells how many moments there are to kill it at.
     std::filesystem::remove_all(root);

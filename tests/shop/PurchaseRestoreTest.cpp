@@ -18,7 +18,7 @@ namespace tz::test {
 namespace {
 
 // A back end that holds each verification until the test answers it.
-class HoldingLink final : public OnlineLink {
+class HoldingLink final : public PurchaseCheckLink {
   public:
     std::vector<std::pair<std::string, ServerResponseHandler>> held;  // product id, handler
     void Answer(bool verified) {
@@ -30,20 +30,7 @@ class HoldingLink final : public OnlineLink {
                          const std::string& productId, ServerResponseHandler h) override {
         held.emplace_back(productId, std::move(h));
     }
-    void RequestLogin(const std::string&, int, const std::string&, const std::string&, const std::string&,
-                      ServerResponseHandler h) override {
-        h(false, 0, "");
-    }
-    void RequestDataLoad(const std::string&, ServerResponseHandler h) override { h(false, 0, ""); }
-    void RequestDataSave(const std::string&, const std::string&, ServerResponseHandler h) override {
-        h(false, 0, "");
-    }
-    void RequestServerTime(const std::string&, ServerResponseHandler h) override { h(false, 0, ""); }
     bool IsBusy() const override { return !held.empty(); }
-    void HideLoadingBar() override {}
-    std::string ErrorCodeKey(int code) const override { return std::to_string(code); }
-    bool LocalPushManagerExists() const override { return true; }
-    bool ServiceInitializerExists() const override { return true; }
 };
 
 const std::string kGems220 = "com.example.tzorvanimelka.gems220";

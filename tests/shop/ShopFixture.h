@@ -8,6 +8,7 @@
 #include <chrono>
 #include <string>
 
+#include "core/save/OnlineLink.h"
 #include "platform/engine/WebRequest.h"
 #include "platform/services/Services.h"
 #include "scenes/FrameLink.h"
@@ -30,6 +31,25 @@ class ShopTestLink : public FrameLink {
     void ShowWithProducts(UIPanelBasic& screen, const std::map<int, int64_t>& items) override {
         shop::ShowWithProducts(screen, items);
     }
+};
+
+// A back end for the purchase tests: the test answers the purchase check; every other request fails at
+// once and the start-up objects count as made.
+class PurchaseCheckLink : public OnlineLink {
+  public:
+    void RequestLogin(const std::string&, int, const std::string&, const std::string&, const std::string&,
+                      ServerResponseHandler h) override {
+        h(false, 0, "");
+    }
+    void RequestDataLoad(const std::string&, ServerResponseHandler h) override { h(false, 0, ""); }
+    void RequestDataSave(const std::string&, const std::string&, ServerResponseHandler h) override {
+        h(false, 0, "");
+    }
+    void RequestServerTime(const std::string&, ServerResponseHandler h) override { h(false, 0, ""); }
+    void HideLoadingBar() override {}
+    std::string ErrorCodeKey(int code) const override { return std::to_string(code); }
+    bool LocalPushManagerExists() const override { return true; }
+    bool ServiceInitializerExists() const override { return true; }
 };
 
 class ShopFixture : public MainRoadFixture {

@@ -33,7 +33,6 @@ constexpr int kSummonAbove = 2;
 constexpr int kRollbookAbove = 3;
 constexpr int kMissionAbove = 4;
 constexpr int kQuickBattleAbove = 10;
-constexpr int kPackageAbove = 8;
 
 void SetShown(engine::Node* node, bool shown) {
     if (node && node->ActiveSelf() != shown) node->SetActive(shown);
@@ -148,7 +147,8 @@ void UIPanelMainLobby::UpdateWindow() {
     }
     const bool bothBought =
         PlayerCounters::packagePurchases.GetAt(0) == 100 && PlayerCounters::packagePurchases.GetAt(1) == 100;
-    SetShown(m_btnBuyPackage, PlayerCounters::GetStageProgress() > kPackageAbove && !bothBought);
+    SetShown(m_btnBuyPackage,
+             PlayerCounters::GetStageProgress() > UIPanelMainLobby::kPackageAbove && !bothBought);
     UpdateLabel();
 }
 

@@ -27,6 +27,8 @@ class UIPanelMainLobby : public UIPanelBasic {
     static constexpr int kDeckSize = 5;
     static constexpr int kShortStageCost = 5;
     static constexpr int kLongStageCost = 10;
+    // The package button shows once the highest stage is above this.
+    static constexpr int kPackageAbove = 8;
     // A stage of more waves than this costs the long stage's stamina.
     static constexpr int kShortStageWaves = 10;
     static constexpr int kQuickBattles = 10;

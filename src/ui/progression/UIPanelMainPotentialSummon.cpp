@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr float kFirstRevealDelay = 0.15f;
-constexpr float kCloseDelay = 1.0f;
 constexpr float kSingleEffectScale = 1.3f;
 
 int GradeOf(int id) {
@@ -23,33 +21,6 @@ int GradeOf(int id) {
 
 }  // namespace
 
-UIPanelMainPotentialSummon::UIPanelMainPotentialSummon(const UIPanelMainPotentialSummon& o)
-    : UIPanelBasic(o),
-      m_objType(o.m_objType),
-      m_slotSingle(o.m_slotSingle),
-      m_slotMulti(o.m_slotMulti),
-      m_table(o.m_table),
-      m_objCloseTab(o.m_objCloseTab) {}
-
-void UIPanelMainPotentialSummon::OnCloned(const engine::CloneMap& map) {
-    UIPanelBasic::OnCloned(map);
-    for (engine::Node*& node : m_objType) map.RemapInPlace(node);
-    map.RemapInPlace(m_objCloseTab);
-    RemapComponent(map, m_slotSingle);
-    RemapComponent(map, m_slotMulti);
-    RemapComponent(map, m_table);
-}
-
-void UIPanelMainPotentialSummon::OnEnable() {
-    HideEffects();
-}
-
-void UIPanelMainPotentialSummon::HideEffects() {
-    for (auto& effect : effects)
-        if (engine::Node* node = effect.Get()) node->SetActive(false);
-    effects.clear();
-}
-
 void UIPanelMainPotentialSummon::ResetSlots() {
     ResetMemPoolsOfScrollIItem(slotPool, shownSlots);
     if (m_slotMulti) growth::SetShown(m_slotMulti->GetNode(), false);
@@ -57,10 +28,7 @@ void UIPanelMainPotentialSummon::ResetSlots() {
 
 void UIPanelMainPotentialSummon::ShowWithProducts(const std::vector<std::pair<int, int>>& items) {
     pendingItems = items;
-    growth::SetShown(m_objCloseTab, false);
-    const bool single = items.size() < 2;
-    growth::SetShown(m_objType[0], single);
-    growth::SetShown(m_objType[1], !single);
+    ChooseLayout(items.size());
     ResetSlots();
     // Shown first: a hidden screen runs no routine.
     Show();
@@ -83,23 +51,13 @@ void UIPanelMainPotentialSummon::Reveal(UISlotWeapon& slot) {
                                         BalanceFormulas::GetArtifactEssenceValue(row->GetRare()));
 }
 
-engine::Node* UIPanelMainPotentialSummon::PlayGradeEffect(int grade, engine::Node* parent, engine::Vec3 local,
-                                                          engine::Vec3 scale) {
-    GameBasic* scene = GameBasic::Instance();
-    engine::Node* effect = scene ? scene->CreateGame2DEffectOnceObject(
-                                       kGradeEffects[static_cast<size_t>(grade)], parent, local, scale)
-                                 : nullptr;
-    if (effect) effects.push_back(effect->GetHandle());
-    return effect;
-}
-
 engine::Routine UIPanelMainPotentialSummon::RevealPage(std::vector<std::pair<int, int>> page) {
     if (page.empty()) co_return;
-    const bool single = growth::IsShown(m_objType[0]) || !m_objType[1];
+    const bool single = !IsMultiLayout();
     if (single) {
         if (!m_slotSingle) co_return;
         m_slotSingle->InitializeWithGachaOfArtifact(page[0].first, page[0].second);
-        co_await engine::WaitSeconds{kFirstRevealDelay};
+        co_await engine::WaitSeconds{kFillSeconds};
         PlaySound("TakeItem00");
         const int grade = GradeOf(page[0].first);
         PlayGradeEffect(grade, m_slotSingle->GetNode(), {0, 0, 0},
@@ -115,29 +73,29 @@ engine::Routine UIPanelMainPotentialSummon::RevealPage(std::vector<std::pair<int
             shownSlots.push_back(slot);
         }
         if (m_table) m_table->Reposition();
-        co_await engine::WaitSeconds{kFirstRevealDelay};
+        co_await engine::WaitSeconds{kFillSeconds};
         for (size_t i = 0; i < shownSlots.size(); ++i) {
             UISlotWeapon* slot = shownSlots[i];
             const int grade = GradeOf(slot->GetWeaponId());
             PlayGradeEffect(grade, GetNode(), GetNode()->InverseTransformPoint(slot->GetNode()->Position()),
                             {1, 1, 1});
-            PlaySound(grade >= 3 ? "Summon01" : "Summon00");
+            PlaySound(grade >= kLegendGrade ? "Summon01" : "Summon00");
             co_await engine::WaitSeconds{RevealSeconds(grade)};
             Reveal(*slot);
         }
     }
-    co_await engine::WaitSeconds{kCloseDelay};
-    growth::SetShown(m_objCloseTab, true);
+    co_await engine::WaitSeconds{kCloseSeconds};
+    SetCloseShown(true);
 }
 
 void UIPanelMainPotentialSummon::onClickExit(engine::Node* sender) {
-    if (!growth::IsShown(m_objCloseTab)) return;
+    if (!CanClose()) return;
     if (pendingItems.empty()) {
         HideEffects();
         UIPanelBasic::onClickExit(sender);
         return;
     }
-    growth::SetShown(m_objCloseTab, false);
+    SetCloseShown(false);
     HideEffects();
     ResetSlots();
     StartRoutine(ShowPages());
