@@ -1,15 +1,21 @@
 // The scripted player's account chapter: the consent question of a fresh start, then in the lobby the
-// options with the mailbox, and a change of language and back.
+// options: a guest's sign-in, the mailbox with its first mail read and claimed, and a change of language
+// and back.
 #include <fmt/format.h>
+
+#include <algorithm>
 
 #include "app/AutoPlayer.h"
 #include "core/define/GameDefine.h"
+#include "core/player/PlayerCounters.h"
+#include "core/save/SaveDataManager.h"
 #include "platform/engine/Node.h"
 #include "platform/widgets/Label.h"
 #include "scenes/GameLobby.h"
 #include "scenes/GameLogo.h"
 #include "ui/account/UIPanelOption.h"
 #include "ui/account/UIPanelOptionLanguage.h"
+#include "ui/account/UIPanelOptionMailOpen.h"
 #include "ui/account/UIPanelOptionMailbox.h"
 #include "ui/account/UIPanelPolicy.h"
 #include "ui/frame/AutoFade.h"
@@ -72,9 +78,17 @@ engine::Routine AutoPlayer::AccountConsentChapter() {
 }
 
 engine::Routine AutoPlayer::AccountChapter() {
+    // Opens the options unless they are up already (a lobby rebuild closes them).
     auto openOptions = [this]() -> engine::Routine {
+        if (ShownScreen<UIPanelOption>("PanelOption")) co_return;
         UIPanelMainFore* fore = UIPanelMainFore::get();
         co_await Tap(fore ? fore->m_btnOption : nullptr, "options");
+    };
+    auto closeNotice = [this](std::string said) -> engine::Routine {
+        UIPanelMessagebox* box = ShownBox();
+        if (!box) co_return;
+        Print(fmt::format("{}: {}", said, Text(box->m_strContent)));
+        co_await Tap(Up(box->m_btnCenterOK) ? box->m_btnCenterOK : box->m_btnExit, "close notice");
     };
     co_await openOptions();
     if (m_failed) co_return;
@@ -88,7 +102,25 @@ engine::Routine AutoPlayer::AccountChapter() {
                       Text(option->m_strVersion), GameDefine::Define::enablemusic,
                       GameDefine::Define::enablesound));
 
-    co_await Tap(option->m_btnMailbox, "mailbox");
+    // A guest signs in with the game account from here; the back end's login reply brings the mail.
+    if (!SaveDataManager::GetInstance().IsLoggedIn()) {
+        const GameLobby* before = GameLobby::get();
+        co_await Tap(option->m_btnLogin, "sign in");
+        if (m_failed) co_return;
+        // A new account is told so; an account with a server save gets it and a reloaded lobby.
+        co_await WaitFor([before] { return ShownBox() || (GameLobby::get() && GameLobby::get() != before); },
+                         "the sign-in's answer");
+        if (m_failed) co_return;
+        if (!ShownBox()) Print("sign-in: the server save is loaded; lobby rebuilt");
+        co_await closeNotice("sign-in");
+        if (m_failed) co_return;
+        co_await openOptions();
+        if (m_failed) co_return;
+        option = ShownScreen<UIPanelOption>("PanelOption");
+        if (option) Print(fmt::format("options: {}", Text(option->m_strIdnr)));
+    }
+
+    co_await Tap(option ? option->m_btnMailbox : nullptr, "mailbox");
     if (m_failed) co_return;
     auto* mailbox = ShownScreen<UIPanelOptionMailbox>("PanelOptionMailbox");
     if (!mailbox) {
@@ -98,17 +130,55 @@ engine::Routine AutoPlayer::AccountChapter() {
     if (mailbox->Cells().empty()) Print("mailbox: no mail");
     for (const UIPanelOptionMailboxContent* row : mailbox->Cells())
         Print(fmt::format("mailbox row {}: {}", row->GetNode()->Name(), Text(row->m_strTitle)));
+
+    // The first mail is read and, when it still holds its rewards, claimed.
+    if (!mailbox->Cells().empty()) {
+        const UIPanelOptionMailboxContent* row = mailbox->Cells().front();
+        co_await Tap(row->m_btnShow, "read mail");
+        if (m_failed) co_return;
+        auto* mail = ShownScreen<UIPanelOptionMailOpen>("PanelOptionMailOpen");
+        if (!mail) {
+            Fail("the mail did not open");
+            co_return;
+        }
+        std::string rewards;
+        for (const widgets::Label* line : mail->m_strRewardCount)
+            if (line && !line->VisibleText().empty()) rewards += " [" + line->VisibleText() + "]";
+        std::string desc = Text(mail->m_strDesc);
+        std::replace(desc.begin(), desc.end(), '\n', ' ');
+        Print(fmt::format("mail: {} | rewards{}", desc, rewards.empty() ? " none" : rewards));
+        if (Up(mail->m_btnGetReward)) {
+            co_await Tap(mail->m_btnGetReward, "claim mail");
+            if (m_failed) co_return;
+            co_await WaitFor(
+                [] { return ShownBox() || !ShownScreen<UIPanelOptionMailOpen>("PanelOptionMailOpen"); },
+                "the claim's answer");
+            if (m_failed) co_return;
+            if (ShownBox()) {
+                co_await closeNotice("claim failed");
+                if (m_failed) co_return;
+            } else {
+                Print(fmt::format(
+                    "mail claimed: gems {}, gold {}; row {}", PlayerCounters::GetGems(),
+                    PlayerCounters::GetGold(),
+                    row->m_strTitle && row->m_strTitle->color == UIPanelOptionMailboxContent::kClaimedColor
+                        ? "greyed"
+                        : "as before"));
+            }
+        } else {
+            Print("mail: already claimed");
+            co_await Tap(mail->m_btnExit, "mail close");
+            if (m_failed) co_return;
+        }
+    }
     co_await Tap(mailbox->m_btnExit, "mailbox close");
     if (m_failed) co_return;
 
     // To the second language and back to the first: each change rebuilds the lobby.
     for (int target : {1, 0}) {
+        co_await openOptions();
+        if (m_failed) co_return;
         option = ShownScreen<UIPanelOption>("PanelOption");
-        if (!option) {
-            co_await openOptions();
-            if (m_failed) co_return;
-            option = ShownScreen<UIPanelOption>("PanelOption");
-        }
         co_await Tap(option ? option->m_btnLanguage : nullptr, "language");
         if (m_failed) co_return;
         auto* language = ShownScreen<UIPanelOptionLanguage>("PanelOptionLanguage");

@@ -274,6 +274,44 @@ TEST_F(Autoplay, AFreshStartAnswersTheConsentScreenAndVisitsTheOptions) {
         EXPECT_TRUE(Has(run.out, line)) << line << "\n" << run.out;
 }
 
+// With a back end the guest signs in from the options; the mail of the login reply is listed, read
+// and claimed: the claim reaches the back end once and its gems are added.
+TEST_F(Autoplay, SigningInFromTheOptionsBringsTheMailWhichIsReadAndClaimed) {
+    engine::Config config;
+    ASSERT_TRUE(config.LoadFile(TZ_TEST_SOURCE_DIR "/config/game.json"));
+    testsupport::LocalBackend backend(config);
+    ASSERT_TRUE(backend.Start());
+    backend.AddMail({{"mailId", 41},
+                     {"type", 3},
+                     {"title", "Welcome"},
+                     {"content", "A gift"},
+                     {"hasReward", true},
+                     {"rewards", nlohmann::json::array({{{"rewardId", 1002}, {"amount", 500}}})},
+                     {"expireAt", 4'000'000'000'000}});
+
+    const GameRun run = RunGame(ArgsWith(backend));
+    ASSERT_FALSE(run.hung) << run.out;
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    for (const char* line :
+         {"options: ID: L1000000001", "mailbox row 00: Welcome", "mail: Welcome  A gift | rewards [#b 500]",
+          "; row greyed", "done: reached the lobby and looked at its tabs"})
+        EXPECT_TRUE(Has(run.out, line)) << line << "\n" << run.out;
+    // The gems of the front bar before the options, and after the claim.
+    const size_t claimed = run.out.find("mail claimed: gems ");
+    ASSERT_NE(claimed, std::string::npos) << run.out;
+    const size_t bar = run.out.rfind("front bar: ", claimed);
+    ASSERT_NE(bar, std::string::npos) << run.out;
+    const int before = std::stoi(run.out.substr(run.out.find(", gems ", bar) + 7));
+    const int after = std::stoi(run.out.substr(claimed + 19));
+    EXPECT_EQ(after, before + 500) << run.out;
+    int claims = 0;
+    for (const auto& r : backend.Requests()) claims += r.function == "claimMailRewardData";
+    EXPECT_EQ(claims, 1);
+    const auto claim = backend.LastRequest("claimMailRewardData");
+    ASSERT_TRUE(claim.has_value());
+    EXPECT_TRUE(Has(claim->json, R"("mailId":41)")) << claim->json;
+}
+
 // The guest's time request hangs: the game gives up on it after its time-out and goes on to the lobby,
 // and so does the scripted player, which waits longer than that.
 TEST_F(Autoplay, AHangingRequestEndsInTheGamesRecoveryNotInTheScriptGivingUp) {
