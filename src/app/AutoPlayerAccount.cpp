@@ -66,12 +66,26 @@ engine::Routine AutoPlayer::AccountConsentChapter() {
         if (m_failed) co_return;
         Print(fmt::format("consent answered: advert consent {}", consent->m_adsConsent));
     } else if (auto* policy = ShownScreen<UIPanelPolicy>("PanelPolicy")) {
-        Print("agreement screen: privacy and terms");
+        auto boxes = [policy] {
+            std::string shown;
+            for (size_t i = 0; i < policy->m_btnCheckbox.size(); ++i) {
+                const engine::Node* box = policy->m_btnCheckbox[i];
+                shown += fmt::format(" [{}{}]", Up(policy->m_obChecker[i]) ? "x " : "",
+                                     Text(box ? box->GetComponentInChildren<widgets::Label>() : nullptr));
+            }
+            return shown;
+        };
+        Print("agreement screen:" + boxes());
+        // One agreement, then agreeing to all ticks the other as well.
+        co_await Tap(policy->m_btnCheckbox[UIPanelPolicy::kPrivacy], "agree to privacy");
+        if (m_failed) co_return;
+        Print("agreement ticked:" + boxes());
         co_await Tap(policy->m_btnCheckbox[UIPanelPolicy::kAll], "agree to all");
         if (m_failed) co_return;
+        Print("agreement ticked:" + boxes());
         co_await Tap(policy->m_btnExit, "agreement OK");
         if (m_failed) co_return;
-        Print("agreement answered");
+        Print(fmt::format("agreement answered: {}", Up(policy->GetNode()) ? "still shown" : "closed"));
     } else {
         Print("consent: not asked on this start");
     }
@@ -174,8 +188,10 @@ engine::Routine AutoPlayer::AccountChapter() {
     co_await Tap(mailbox->m_btnExit, "mailbox close");
     if (m_failed) co_return;
 
-    // To the second language and back to the first: each change rebuilds the lobby.
-    for (int target : {1, 0}) {
+    // To another language and back to the one played in (English, or Korean on a Korean device): each
+    // change rebuilds the lobby.
+    const int played = GameDefine::Define::language;
+    for (int target : {played == 1 ? 0 : 1, played}) {
         co_await openOptions();
         if (m_failed) co_return;
         option = ShownScreen<UIPanelOption>("PanelOption");

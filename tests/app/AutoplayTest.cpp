@@ -312,6 +312,28 @@ TEST_F(Autoplay, SigningInFromTheOptionsBringsTheMailWhichIsReadAndClaimed) {
     EXPECT_TRUE(Has(claim->json, R"("mailId":41)")) << claim->json;
 }
 
+// A Korean device's first start asks for the agreements instead of the consent service: the player
+// ticks one, then all, and goes on; the game plays in Korean, and the language change goes to English and
+// back.
+TEST_F(Autoplay, AKoreanDeviceAnswersTheAgreementScreenFirst) {
+    std::vector<std::string> args = Args();
+    args.insert(args.end(), {"--device-language", "Korean"});
+    const GameRun run = RunGame(args);
+    ASSERT_FALSE(run.hung) << run.out;
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    for (const char* line :
+         {"agreement screen: [I agree to the privacy policy (required)] [I agree to the terms of service "
+          "(required)] [Agree to all]",
+          "agreement ticked: [x I agree to the privacy policy (required)] [I agree to the terms of service "
+          "(required)] [Agree to all]",
+          "agreement ticked: [x I agree to the privacy policy (required)] [x I agree to the terms of service "
+          "(required)] [x Agree to all]",
+          "agreement answered: closed", "sign-in choice: guest",
+          "language now English (stored 0); lobby rebuilt", "language now Korean (stored 1); lobby rebuilt",
+          "done: reached the lobby and looked at its tabs"})
+        EXPECT_TRUE(Has(run.out, line)) << line << "\n" << run.out;
+}
+
 // The guest's time request hangs: the game gives up on it after its time-out and goes on to the lobby,
 // and so does the scripted player, which waits longer than that.
 TEST_F(Autoplay, AHangingRequestEndsInTheGamesRecoveryNotInTheScriptGivingUp) {
