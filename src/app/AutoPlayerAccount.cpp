@@ -1,6 +1,7 @@
-// The scripted player's account chapter: the consent question of a fresh start, then in the lobby the
-// options: a guest's sign-in, the mailbox with its first mail read and claimed, and a change of language
-// and back.
+// The scripted player's account chapter: the consent or agreement question of a fresh start, then in the
+// lobby the options: a guest's sign-in, a cloud save, the mailbox with its first mail read and claimed,
+// and a change of language and back. When the sign-in brought the account's own save, its next stage is
+// picked and played, and the review prompt that a first clear of stage 7 brings is answered.
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -9,8 +10,10 @@
 #include "core/define/GameDefine.h"
 #include "core/player/PlayerCounters.h"
 #include "core/save/SaveDataManager.h"
+#include "online/ServerRequestClient.h"
 #include "platform/engine/Node.h"
 #include "platform/widgets/Label.h"
+#include "platform/widgets/Sprite.h"
 #include "scenes/GameLobby.h"
 #include "scenes/GameLogo.h"
 #include "ui/account/UIPanelOption.h"
@@ -18,11 +21,17 @@
 #include "ui/account/UIPanelOptionMailOpen.h"
 #include "ui/account/UIPanelOptionMailbox.h"
 #include "ui/account/UIPanelPolicy.h"
+#include "ui/account/UIPanelReview.h"
 #include "ui/frame/AutoFade.h"
 #include "ui/frame/UIPanelMainFore.h"
+#include "ui/frame/UIPanelMainLobby.h"
 #include "ui/frame/UIPanelMessagebox.h"
+#include "ui/progression/UIPanelStageSelect.h"
 
 namespace {
+
+// The lobby shows the review prompt a moment after it loads.
+constexpr double kReviewWaitSeconds = 3;
 
 bool Up(const engine::Node* node) {
     return node && node->ActiveInHierarchy();
@@ -104,6 +113,7 @@ engine::Routine AutoPlayer::AccountChapter() {
         Print(fmt::format("{}: {}", said, Text(box->m_strContent)));
         co_await Tap(Up(box->m_btnCenterOK) ? box->m_btnCenterOK : box->m_btnExit, "close notice");
     };
+    bool serverSaveLoaded = false;
     co_await openOptions();
     if (m_failed) co_return;
     auto* option = ShownScreen<UIPanelOption>("PanelOption");
@@ -125,13 +135,41 @@ engine::Routine AutoPlayer::AccountChapter() {
         co_await WaitFor([before] { return ShownBox() || (GameLobby::get() && GameLobby::get() != before); },
                          "the sign-in's answer");
         if (m_failed) co_return;
-        if (!ShownBox()) Print("sign-in: the server save is loaded; lobby rebuilt");
+        if (!ShownBox()) {
+            co_await WaitFor(
+                [] {
+                    UIPanelMainFore* fore = UIPanelMainFore::get();
+                    return fore && Up(fore->GetNode()) && !AutoFade::Fading();
+                },
+                "the lobby of the server save");
+            if (m_failed) co_return;
+            serverSaveLoaded = true;
+            Print("sign-in: the server save is loaded; lobby rebuilt");
+            PrintFrontBar();
+            PrintLobbyTab();
+            // The loaded save may be partway through the tutorial.
+            co_await TutorialChapter();
+            if (m_failed) co_return;
+        }
         co_await closeNotice("sign-in");
         if (m_failed) co_return;
         co_await openOptions();
         if (m_failed) co_return;
         option = ShownScreen<UIPanelOption>("PanelOption");
         if (option) Print(fmt::format("options: {}", Text(option->m_strIdnr)));
+    }
+    // A signed-in player keeps this device's progress on the back end.
+    if (option && SaveDataManager::GetInstance().IsLoggedIn() && !serverSaveLoaded) {
+        co_await Tap(option->m_btnSaveData, "cloud save");
+        if (m_failed) co_return;
+        co_await WaitFor([] { return !ServerRequestClient::GetInstance().IsBusy(); }, "the cloud save");
+        if (m_failed) co_return;
+        if (ShownBox()) {
+            co_await closeNotice("cloud save");
+            if (m_failed) co_return;
+        } else {
+            Print("cloud save: sent");
+        }
     }
 
     co_await Tap(option ? option->m_btnMailbox : nullptr, "mailbox");
@@ -227,4 +265,60 @@ engine::Routine AutoPlayer::AccountChapter() {
         Print(fmt::format("language now {} (stored {}); lobby rebuilt", name, GameDefine::Define::language));
         PrintFrontBar();
     }
+    if (!serverSaveLoaded) co_return;
+
+    // The account's save is where this device never was: its next stage is played, and the first clear of
+    // stage 7 brings the review prompt to the lobby.
+    // The stage chosen on this device may lie past the account's progress: the player picks its next one.
+    auto* lobby = ShownScreen<UIPanelMainLobby>("PanelMainLobby");
+    co_await Tap(lobby && lobby->m_texChapter ? lobby->m_texChapter->GetNode() : nullptr, "chapter picture");
+    if (m_failed) co_return;
+    auto* chapters = ShownScreen<UIPanelStageSelect>(GameBasic::PanelNameOf<UIPanelStageSelect>());
+    co_await Tap(chapters ? chapters->m_btnDetail[0] : nullptr, "chapter 1");
+    if (m_failed) co_return;
+    auto* stages = ShownScreen<UIPanelStageSelectDiff>(GameBasic::PanelNameOf<UIPanelStageSelectDiff>());
+    if (!stages) {
+        Fail("the stage list did not open");
+        co_return;
+    }
+    const int next = PlayerCounters::GetStageProgress();
+    engine::Node* cell = nullptr;
+    for (UIPanelStageSelectDiffContent* c : stages->activeCells)
+        if (c->stage == next) cell = c->GetNode();
+    Print(fmt::format("stage list: stages {} to {}, {} selected", stages->firstStage, stages->lastStage,
+                      stages->selectedStage));
+    co_await Tap(cell, "stage " + std::to_string(next));
+    if (m_failed) co_return;
+    co_await Tap(stages->m_btnEnterBattle, "select stage");
+    if (m_failed) co_return;
+    PrintLobbyTab();
+    co_await BattleChapter();
+    if (m_failed) co_return;
+    const double until = GetWorld().GetTime().realtimeSinceStartup + kReviewWaitSeconds;
+    while (!ShownScreen<UIPanelReview>("PanelReview") && GetWorld().GetTime().realtimeSinceStartup < until)
+        co_await engine::NextFrame{};
+    auto* review = ShownScreen<UIPanelReview>("PanelReview");
+    if (!review) {
+        Print("review prompt: not offered");
+        co_return;
+    }
+    auto stars = [review] {
+        int lit = 0;
+        for (const engine::Node* mark : review->m_obStart) lit += Up(mark);
+        return lit;
+    };
+    const engine::Node* question = review->GetNode()->Find("Question");
+    Print(fmt::format("review prompt: {} | stars lit {}",
+                      Text(question ? question->GetComponent<widgets::Label>() : nullptr), stars()));
+    co_await Tap(review->m_btnStar[UIPanelReview::kStarCount - 1], "five stars");
+    if (m_failed) co_return;
+    Print(fmt::format("review: stars lit {}", stars()));
+    co_await Tap(review->m_btnStar[3], "four stars");
+    if (m_failed) co_return;
+    Print(fmt::format("review: stars lit {}", stars()));
+    co_await Tap(review->m_btnReview, "submit review");
+    if (m_failed) co_return;
+    co_await WaitFor([] { return ShownBox() != nullptr; }, "the review's thanks");
+    if (m_failed) co_return;
+    co_await closeNotice(fmt::format("review {}", Up(review->GetNode()) ? "still shown" : "closed"));
 }

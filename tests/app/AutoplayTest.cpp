@@ -16,6 +16,9 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "core/define/GameDefine.h"
 #include "platform/engine/Config.h"
 #include "support/LocalBackend.h"
 
@@ -331,6 +334,50 @@ TEST_F(Autoplay, AKoreanDeviceAnswersTheAgreementScreenFirst) {
           "agreement answered: closed", "sign-in choice: guest",
           "language now English (stored 0); lobby rebuilt", "language now Korean (stored 1); lobby rebuilt",
           "done: reached the lobby and looked at its tabs"})
+        EXPECT_TRUE(Has(run.out, line)) << line << "\n" << run.out;
+}
+
+// The game account's save on the back end stands at stage 7 when this device signs in to it: the
+// lobby reloads with it, the player clears stage 7, and the lobby asks for a review, which is answered
+// with four stars. The account's save is this player's own cloud save of a first run with its stage
+// counters set back, since a run jumps past stage 7.
+TEST_F(Autoplay, AClearOfStageSevenFromTheAccountsSaveBringsTheReviewPrompt) {
+    engine::Config config;
+    ASSERT_TRUE(config.LoadFile(TZ_TEST_SOURCE_DIR "/config/game.json"));
+    testsupport::LocalBackend backend(config);
+    ASSERT_TRUE(backend.Start());
+    const char* kAccount = "L1000000001";
+
+    const GameRun first = RunGame(ArgsWith(backend));
+    ASSERT_FALSE(first.hung) << first.out;
+    ASSERT_EQ(first.exitCode, 0) << first.out;
+    EXPECT_TRUE(Has(first.out, "cloud save: sent")) << first.out;
+    const std::optional<std::string> uploaded = backend.Save(kAccount);
+    ASSERT_TRUE(uploaded.has_value()) << first.out;
+    nlohmann::json save = nlohmann::json::parse(GameDefine::Define::RunUnZip(*uploaded));
+    ASSERT_GT(save["number"]["D4"].get<int>(), 7);
+    save["number"]["D4"] = 7;
+    save["number"]["D5"] = 1;
+    backend.SetSave(kAccount, GameDefine::Define::RunZip(save.dump()));
+
+    // Another device, whose start-up sign-in fails: it plays as a guest, and signs in from the options
+    // once the back end answers again.
+    TearDown();
+    SetUp();
+    backend.FailFunction("loginTzorvanimelka", testsupport::LocalBackend::Failure::Http500);
+    bool answering = false;
+    const GameRun run = RunGame(ArgsWith(backend), std::chrono::seconds(90), [&](const std::string& out) {
+        if (answering || !Has(out, "options: GUEST")) return;
+        answering = true;
+        backend.ClearFailures();
+    });
+    ASSERT_FALSE(run.hung) << run.out;
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_TRUE(answering) << run.out;
+    for (const char* line :
+         {"sign-in: the server save is loaded; lobby rebuilt", "| Stage 7 |",
+          "battle result: victory stage 7 ", "review prompt: ", "review: stars lit 5", "review: stars lit 4",
+          "review closed: ", "done: reached the lobby and looked at its tabs"})
         EXPECT_TRUE(Has(run.out, line)) << line << "\n" << run.out;
 }
 
