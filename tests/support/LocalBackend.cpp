@@ -249,12 +249,7 @@ void LocalBackend::ClearFailures() {
 }
 
 void LocalBackend::ReleaseHeld() {
-    {
-        std::lock_guard lock(mutex_);
-        releasedWith_.reset();
-        ++releaseGeneration_;
-    }
-    held_.notify_all();
+    ReleaseHeldWith(Failure::NoAnswer);
 }
 
 void LocalBackend::ReleaseHeldWith(Failure failure) {

@@ -94,7 +94,7 @@ class LocalBackend {
     void ClearFailures();
     // Lets every held request go on to its normal answer.
     void ReleaseHeld();
-    // Lets every held request go on to `failure` instead (a slow failure).
+    // Lets every held request go on to `failure` instead (a slow failure); NoAnswer: its normal answer.
     void ReleaseHeldWith(Failure failure);
     int HeldCount() const;
 
