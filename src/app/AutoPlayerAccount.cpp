@@ -269,7 +269,7 @@ engine::Routine AutoPlayer::AccountChapter() {
 
     // The account's save is where this device never was: its next stage is played, and the first clear of
     // stage 7 brings the review prompt to the lobby.
-    // The stage chosen on this device may lie past the account's progress: the player picks its next one.
+    // The player picks the account's next stage from the stage list.
     auto* lobby = ShownScreen<UIPanelMainLobby>("PanelMainLobby");
     co_await Tap(lobby && lobby->m_texChapter ? lobby->m_texChapter->GetNode() : nullptr, "chapter picture");
     if (m_failed) co_return;
