@@ -1,17 +1,17 @@
 // The draw of a battle frame beside its logic frame: 100 enemies and 200 projectiles under the battle's
 // camera, a laser line, and the battle screen's gauge and labels, drawn off screen by the software
-// renderer. Heap allocations per warm frame are counted for both, SDL's own included.
+// renderer. Heap allocations per warm frame of the frame thread are counted for both, SDL's own
+// included.
 //   BM_BattleLogicFrame / BM_BattleDrawFrame   a hand-built world of plain shapes
 //   BM_GamePlayDrawFrame                        the battle scene itself with the same crowd, its screens
 //                                               over it
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <new>
 #include <string>
 
+#include "AllocationCounter.h"
 #include "BattleField.h"
 #include "platform/engine/Collider.h"
 #include "platform/engine/World.h"
@@ -23,40 +23,21 @@
 #include "platform/window/Window.h"
 
 namespace {
-std::atomic<long> g_allocs{0};
-
+// SDL's own allocations count as the frame's too: SDL takes its allocator before it allocates anything.
 void* CountedMalloc(size_t n) {
-    g_allocs.fetch_add(1, std::memory_order_relaxed);
+    ++g_allocs;
     return std::malloc(n);
 }
 void* CountedCalloc(size_t n, size_t size) {
-    g_allocs.fetch_add(1, std::memory_order_relaxed);
+    ++g_allocs;
     return std::calloc(n, size);
 }
 void* CountedRealloc(void* p, size_t n) {
-    g_allocs.fetch_add(1, std::memory_order_relaxed);
+    ++g_allocs;
     return std::realloc(p, n);
 }
-// SDL takes its allocator before it allocates anything.
 const bool g_sdlCounted =
     SDL_SetMemoryFunctions(CountedMalloc, CountedCalloc, CountedRealloc, std::free) == 0;
-}  // namespace
-
-// The counting allocator pairs malloc with free on purpose; GCC sees through the replacement and warns.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    g_allocs.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-
-namespace {
 
 // Enemies walk down and wrap around; shots fly up.
 class Drift : public engine::Component {

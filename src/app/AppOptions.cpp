@@ -17,6 +17,7 @@ const char* AppUsage() {
            "  --config FILE         build configuration (config/game.json)\n"
            "  --backend URL         back-end base address, also asked for consent (default: offline)\n"
            "  --ca-file FILE        extra certificate authority for the back end\n"
+           "  --device-language L   the device's system language (Korean, Japanese, ...; default English)\n"
            "  --seconds N           stop after N seconds of game-loop time\n"
            "  --frames N            stop after N frames (fixed 1/60 s steps)\n"
            "  --seed N              fix the random seed\n"
@@ -66,6 +67,8 @@ bool ParseAppOptions(int argc, char** argv, AppOptions& out, std::string& error)
             if (!value(out.backend)) return false;
         } else if (a == "--ca-file") {
             if (!value(out.caFile)) return false;
+        } else if (a == "--device-language") {
+            if (!value(out.deviceLanguage)) return false;
         } else if (a == "--seconds") {
             double d = 0;
             if (!value(v)) return false;

@@ -7,11 +7,12 @@
 namespace tz {
 
 struct AppOptions {
-    std::string resourceRoot;  // default: the build's resource folder
-    std::string settingsDir;   // default: the user's data folder
-    std::string configFile;    // default: the build's config/game.json
-    std::string backend;       // back-end base address; empty plays offline
-    std::string caFile;        // extra certificate authority for the back end
+    std::string resourceRoot;    // default: the build's resource folder
+    std::string settingsDir;     // default: the user's data folder
+    std::string configFile;      // default: the build's config/game.json
+    std::string backend;         // back-end base address; empty plays offline
+    std::string caFile;          // extra certificate authority for the back end
+    std::string deviceLanguage;  // the stand-in device's system language by name; empty: English
     std::optional<double> seconds;
     std::optional<int64_t> frames;
     std::optional<uint64_t> seed;

@@ -104,6 +104,16 @@ bool SetUpWorld(engine::World& world, const AppOptions& options) {
     services::LocalStoreOptions storeOptions;
     storeOptions.folder = settingsFolder;
     services::Get().SetStore(std::make_unique<services::LocalStore>(std::move(storeOptions)));
+    if (!options.deviceLanguage.empty()) {
+        const auto language = services::ParseSystemLanguage(options.deviceLanguage);
+        if (!language) {
+            engine::LogError("unknown device language {}", options.deviceLanguage);
+            return false;
+        }
+        services::LocalDeviceOptions device;
+        device.info.language = *language;
+        services::Get().SetDevice(std::make_unique<services::LocalDevice>(std::move(device)));
+    }
     // A fixed seed replays a whole run; otherwise the clock seeds the game's stream.
     const uint64_t seed =
         seedFixed ? fixedSeed

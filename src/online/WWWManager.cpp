@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
-#include <fstream>
 #include <system_error>
 
 #include "core/define/GameDefine.h"
 #include "platform/engine/Config.h"
+#include "platform/engine/FileReplace.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/World.h"
@@ -174,13 +174,13 @@ bool LocalFileCache::WriteBytes(std::string_view key, std::string_view bytes, bo
     const auto path = PathOf(key);
     if (path.empty()) return false;
     std::error_code ec;
-    std::filesystem::create_directories(CacheFolder(), ec);
     if (!overwrite && std::filesystem::exists(path, ec)) return false;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-        engine::LogWarning("web cache: the file for {} could not be written", key);
+    // Replaced whole, so a reader or a crash never meets half a download.
+    const std::filesystem::path& folder = CacheFolder();
+    const std::string error =
+        engine::ReplaceFileUnder(folder.parent_path(), folder.filename() / path.filename(), bytes);
+    if (!error.empty()) {
+        engine::LogWarning("web cache: the file for {} could not be written: {}", key, error);
         return false;
     }
     return true;

@@ -16,6 +16,9 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "core/define/GameDefine.h"
 #include "platform/engine/Config.h"
 #include "support/LocalBackend.h"
 
@@ -340,6 +343,110 @@ TEST_F(Autoplay, AFreshStartAnswersTheConsentScreenAndVisitsTheOptions) {
           "consent answered: advert consent 1", "| Ver 1.05 | music 5/10, sound 5/10", "mailbox: no mail",
           "language now Korean (stored 1); lobby rebuilt", "language now English (stored 0); lobby rebuilt",
           "done: reached the lobby and looked at its tabs"})
+        EXPECT_TRUE(Has(run.out, line)) << line << "\n" << run.out;
+}
+
+// With a back end the guest signs in from the options; the mail of the login reply is listed, read
+// and claimed: the claim reaches the back end once and its gems are added.
+TEST_F(Autoplay, SigningInFromTheOptionsBringsTheMailWhichIsReadAndClaimed) {
+    engine::Config config;
+    ASSERT_TRUE(config.LoadFile(TZ_TEST_SOURCE_DIR "/config/game.json"));
+    testsupport::LocalBackend backend(config);
+    ASSERT_TRUE(backend.Start());
+    backend.AddMail({{"mailId", 41},
+                     {"type", 3},
+                     {"title", "Welcome"},
+                     {"content", "A gift"},
+                     {"hasReward", true},
+                     {"rewards", nlohmann::json::array({{{"rewardId", 1002}, {"amount", 500}}})},
+                     {"expireAt", 4'000'000'000'000}});
+
+    const GameRun run = RunGame(ArgsWith(backend));
+    ASSERT_FALSE(run.hung) << run.out;
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    for (const char* line :
+         {"options: ID: L1000000001", "mailbox row 00: Welcome", "mail: Welcome  A gift | rewards [#b 500]",
+          "; row greyed", "done: reached the lobby and looked at its tabs"})
+        EXPECT_TRUE(Has(run.out, line)) << line << "\n" << run.out;
+    // The gems of the front bar before the options, and after the claim.
+    const size_t claimed = run.out.find("mail claimed: gems ");
+    ASSERT_NE(claimed, std::string::npos) << run.out;
+    const size_t bar = run.out.rfind("front bar: ", claimed);
+    ASSERT_NE(bar, std::string::npos) << run.out;
+    const int before = std::stoi(run.out.substr(run.out.find(", gems ", bar) + 7));
+    const int after = std::stoi(run.out.substr(claimed + 19));
+    EXPECT_EQ(after, before + 500) << run.out;
+    int claims = 0;
+    for (const auto& r : backend.Requests()) claims += r.function == "claimMailRewardData";
+    EXPECT_EQ(claims, 1);
+    const auto claim = backend.LastRequest("claimMailRewardData");
+    ASSERT_TRUE(claim.has_value());
+    EXPECT_TRUE(Has(claim->json, R"("mailId":41)")) << claim->json;
+}
+
+// A Korean device's first start asks for the agreements instead of the consent service: the player
+// ticks one, then all, and goes on; the game plays in Korean, and the language change goes to English and
+// back.
+TEST_F(Autoplay, AKoreanDeviceAnswersTheAgreementScreenFirst) {
+    std::vector<std::string> args = Args();
+    args.insert(args.end(), {"--device-language", "Korean"});
+    const GameRun run = RunGame(args);
+    ASSERT_FALSE(run.hung) << run.out;
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    for (const char* line :
+         {"agreement screen: [I agree to the privacy policy (required)] [I agree to the terms of service "
+          "(required)] [Agree to all]",
+          "agreement ticked: [x I agree to the privacy policy (required)] [I agree to the terms of service "
+          "(required)] [Agree to all]",
+          "agreement ticked: [x I agree to the privacy policy (required)] [x I agree to the terms of service "
+          "(required)] [x Agree to all]",
+          "agreement answered: closed", "sign-in choice: guest",
+          "language now English (stored 0); lobby rebuilt", "language now Korean (stored 1); lobby rebuilt",
+          "done: reached the lobby and looked at its tabs"})
+        EXPECT_TRUE(Has(run.out, line)) << line << "\n" << run.out;
+}
+
+// The game account's save on the back end stands at stage 7 when this device signs in to it: the
+// lobby reloads with it, the player clears stage 7, and the lobby asks for a review, which is answered
+// with four stars. The account's save is this player's own cloud save of a first run with its stage
+// counters set back, since a run jumps past stage 7.
+TEST_F(Autoplay, AClearOfStageSevenFromTheAccountsSaveBringsTheReviewPrompt) {
+    engine::Config config;
+    ASSERT_TRUE(config.LoadFile(TZ_TEST_SOURCE_DIR "/config/game.json"));
+    testsupport::LocalBackend backend(config);
+    ASSERT_TRUE(backend.Start());
+    const char* kAccount = "L1000000001";
+
+    const GameRun first = RunGame(ArgsWith(backend));
+    ASSERT_FALSE(first.hung) << first.out;
+    ASSERT_EQ(first.exitCode, 0) << first.out;
+    EXPECT_TRUE(Has(first.out, "cloud save: sent")) << first.out;
+    const std::optional<std::string> uploaded = backend.Save(kAccount);
+    ASSERT_TRUE(uploaded.has_value()) << first.out;
+    nlohmann::json save = nlohmann::json::parse(GameDefine::Define::RunUnZip(*uploaded));
+    ASSERT_GT(save["number"]["D4"].get<int>(), 7);
+    save["number"]["D4"] = 7;
+    save["number"]["D5"] = 1;
+    backend.SetSave(kAccount, GameDefine::Define::RunZip(save.dump()));
+
+    // Another device, whose start-up sign-in fails: it plays as a guest, and signs in from the options
+    // once the back end answers again.
+    TearDown();
+    SetUp();
+    backend.FailFunction("loginTzorvanimelka", testsupport::LocalBackend::Failure::Http500);
+    bool answering = false;
+    const GameRun run = RunGame(ArgsWith(backend), std::chrono::seconds(90), [&](const std::string& out) {
+        if (answering || !Has(out, "options: GUEST")) return;
+        answering = true;
+        backend.ClearFailures();
+    });
+    ASSERT_FALSE(run.hung) << run.out;
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_TRUE(answering) << run.out;
+    for (const char* line :
+         {"sign-in: the server save is loaded; lobby rebuilt", "| Stage 7 |",
+          "battle result: victory stage 7 ", "review prompt: ", "review: stars lit 5", "review: stars lit 4",
+          "review closed: ", "done: reached the lobby and looked at its tabs"})
         EXPECT_TRUE(Has(run.out, line)) << line << "\n" << run.out;
 }
 

@@ -29,8 +29,8 @@
 #include "platform/services/Services.h"
 #include "scenes/GameBasic.h"
 #include "support/Harness.h"
-#include "support/TempFolder.h"
 #include "support/LocalBackend.h"
+#include "support/TempFolder.h"
 
 namespace tz::test {
 
@@ -67,7 +67,9 @@ inline const std::filesystem::path& OnlineTestFolder() {
     return folder.Path();
 }
 
-inline std::chrono::system_clock::time_point OnlineTestNoon() { return TestNoon(); }
+inline std::chrono::system_clock::time_point OnlineTestNoon() {
+    return TestNoon();
+}
 
 class OnlineFixture : public ::testing::Test {
   protected:
@@ -78,11 +80,8 @@ class OnlineFixture : public ::testing::Test {
         ASSERT_TRUE(config.LoadFile(std::string(TZ_TEST_SOURCE_DIR) + "/config/game.json"));
         backend_ = std::make_unique<testsupport::LocalBackend>(config);
         ASSERT_TRUE(backend_->Start());
-        config.Set("baseAddress", backend_->BaseUrl() + "/api/");
-        config.Set("caFile", backend_->CaFile());
-        config.Set("publicAddressService", backend_->BaseUrl() + "/ip");
+        backend_->ServeGame(config);
         config.Set("dataPath", (OnlineTestFolder() / "cache").string());
-        backend_->SetReply("ip", "203.0.113.7");
 
         engine::SetClock(&clock_);
         clock_.SetElapsedRealtime(std::chrono::milliseconds{5000});

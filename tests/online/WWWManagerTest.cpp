@@ -1,4 +1,8 @@
 // The request manager's scheduling, form body, memory registry and file cache.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -82,6 +86,32 @@ TEST_F(WWWManagerTest, CacheServesPlainDownloadsOnlyAndKeptJobsComeFromMemory) {
     ASSERT_NE(Manager().LoadMemoryObject("kept"), nullptr);
     Manager().DeleteWWW("kept");
     EXPECT_EQ(Manager().LoadMemoryObject("kept"), nullptr);
+}
+
+// A download kept in the cache replaces its file whole, and never writes through a link planted in its
+// place.
+TEST_F(WWWManagerTest, CachedFilesAreReplacedWholeAndNeverThroughALink) {
+    LocalFileCache& cache = Manager().FileCache();
+    ASSERT_TRUE(cache.WriteBytes("picture", "old picture", false));
+    ASSERT_TRUE(cache.WriteBytes("picture", "new", true));
+    const std::filesystem::path folder = cache.CacheFolder();
+    const auto read = [](const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_EQ(read(folder / "picture"), "new");
+
+    const std::filesystem::path outside = OnlineTestFolder() / "outside.txt";
+    { std::ofstream(outside) << "keep me"; }
+    std::filesystem::create_symlink(outside, folder / "linked");
+    EXPECT_FALSE(cache.WriteBytes("linked", "planted", true));
+    EXPECT_EQ(read(outside), "keep me");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"linked", "picture"}));  // no temporary file left
+    std::filesystem::remove(outside);
 }
 
 TEST_F(WWWManagerTest, FailedRequestShowsItsErrorOnceThenCallsBack) {

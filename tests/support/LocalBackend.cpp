@@ -201,6 +201,13 @@ std::string LocalBackend::BaseUrl() const {
     return "https://127.0.0.1:" + std::to_string(port_);
 }
 
+void LocalBackend::ServeGame(engine::Config& config) {
+    config.Set("baseAddress", BaseUrl() + "/api/");
+    config.Set("caFile", CaFile());
+    config.Set("publicAddressService", BaseUrl() + "/ip");
+    SetReply("ip", "203.0.113.7");
+}
+
 // ---- configuration by tests ----
 
 void LocalBackend::SetReply(const std::string& function, std::string text, Encoding encoding) {
@@ -242,12 +249,7 @@ void LocalBackend::ClearFailures() {
 }
 
 void LocalBackend::ReleaseHeld() {
-    {
-        std::lock_guard lock(mutex_);
-        releasedWith_.reset();
-        ++releaseGeneration_;
-    }
-    held_.notify_all();
+    ReleaseHeldWith(Failure::NoAnswer);
 }
 
 void LocalBackend::ReleaseHeldWith(Failure failure) {

@@ -75,6 +75,9 @@ class LocalBackend {
     int Port() const { return port_; }
     std::string BaseUrl() const;  // "https://127.0.0.1:<port>"
     const std::string& CaFile() const { return caFile_; }
+    // After Start: points the game's configuration at this back end's functions, its certificate and
+    // its public-address service, which answers a fixed documentation address.
+    void ServeGame(engine::Config& config);
 
     // ---- Scripted replies (replace the built-in reply of the function) ----
     // Answers every request of `function` until ClearReplies.
@@ -91,7 +94,7 @@ class LocalBackend {
     void ClearFailures();
     // Lets every held request go on to its normal answer.
     void ReleaseHeld();
-    // Lets every held request go on to `failure` instead (a slow failure).
+    // Lets every held request go on to `failure` instead (a slow failure); NoAnswer: its normal answer.
     void ReleaseHeldWith(Failure failure);
     int HeldCount() const;
 

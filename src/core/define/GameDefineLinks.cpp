@@ -5,7 +5,6 @@
 // File names taken from outside (an address) are reduced to a safe base name inside that folder, and
 // text files are written only inside it.
 #include <openssl/rand.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <fmt/format.h>
@@ -117,14 +116,7 @@ bool HasWebScheme(std::string_view url) {
 // Writes the bytes as the file `inside` (a path relative to the data folder), replacing it whole. No link
 // on the way down from the data folder is followed, and a link in the file's place is refused.
 bool WriteFileReplacing(const fs::path& inside, std::string_view bytes) {
-    const int folder = engine::OpenFolderNoLinks(Define::dataPath(), inside.parent_path(), true);
-    if (folder < 0) {
-        engine::LogWarning("file {} could not be written: its folder cannot be used",
-                           inside.filename().string());
-        return false;
-    }
-    const std::string error = engine::ReplaceFileAt(folder, inside.filename().string(), bytes);
-    ::close(folder);
+    const std::string error = engine::ReplaceFileUnder(Define::dataPath(), inside, bytes);
     if (!error.empty()) {
         engine::LogWarning("file {} could not be written: {}", inside.filename().string(), error);
         return false;

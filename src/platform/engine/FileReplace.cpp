@@ -126,4 +126,13 @@ int OpenFolderNoLinks(const std::filesystem::path& root, const std::filesystem::
     return fd;
 }
 
+std::string ReplaceFileUnder(const std::filesystem::path& root, const std::filesystem::path& inside,
+                             std::string_view bytes) {
+    const int folder = OpenFolderNoLinks(root, inside.parent_path(), true);
+    if (folder < 0) return ErrorText("its folder cannot be used", errno);
+    std::string error = ReplaceFileAt(folder, inside.filename().string(), bytes);
+    ::close(folder);
+    return error;
+}
+
 }  // namespace engine

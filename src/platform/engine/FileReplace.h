@@ -24,6 +24,11 @@ std::string ReplaceFileAt(int folderFd, std::string_view name, std::string_view 
 // set (ELOOP for a link) when it cannot be used.
 int OpenFolderNoLinks(const std::filesystem::path& root, const std::filesystem::path& relative, bool create);
 
+// ReplaceFileAt for the file root / inside: its folder is opened (and made when missing) with
+// OpenFolderNoLinks. Empty on success, else what went wrong.
+std::string ReplaceFileUnder(const std::filesystem::path& root, const std::filesystem::path& inside,
+                             std::string_view bytes);
+
 // Whether `name` in folderFd is a temporary file left by ReplaceFileAt for `target` (after a crash).
 bool IsReplaceLeftover(std::string_view name, std::string_view target);
 

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/define/AudioManager.h"
+#include "core/player/PlayerValues.h"
 #include "core/save/SaveDataManager.h"
 #include "core/tables/MailboxData.h"
 #include "online/ServerRequestClient.h"
@@ -379,6 +380,9 @@ void UIPanelOption::OnDataLoadFinished(bool success, int code, const std::string
             ShowNetworkError(0);
             return;
         }
+        // A stage chosen on this device may lie past the loaded progress: the lobby chooses again.
+        PlayerValues::selectedStage.SetAt(0, 0);
+        PlayerValues::selectedStage.SetAt(1, 0);
     }
     AutoFade::LoadLevel("GameLobby", 0.1f, 0.1f, kOpaqueBlack, false);
 }

@@ -23,13 +23,8 @@ class WindowBattle : public BoardFixture {
   protected:
     void SetUp() override {
         BoardFixture::SetUp();
-        window::WindowOptions options;
-        options.offscreen = true;
-        options.width = 640;  // bars left and right
-        options.height = 960;
-        std::string error;
-        view_ = window::Window::Open(World(), options, error);
-        ASSERT_NE(view_, nullptr) << error;
+        view_ = OpenOffscreen(World(), 640, 960);  // bars left and right
+        ASSERT_NE(view_, nullptr);
     }
     void TearDown() override {
         view_.reset();

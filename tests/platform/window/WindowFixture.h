@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "platform/engine/Math.h"
@@ -16,6 +17,19 @@ namespace tz::test {
 inline std::filesystem::path ScreenshotPath(const std::string& name) {
     std::filesystem::create_directories(TZ_SCREENSHOT_DIR);
     return std::filesystem::path(TZ_SCREENSHOT_DIR) / name;
+}
+
+// An off-screen window on `world`; a size of 0 takes the default. Null, and the test fails, when SDL
+// cannot make one.
+inline std::unique_ptr<window::Window> OpenOffscreen(engine::World& world, int width = 0, int height = 0) {
+    window::WindowOptions options;
+    options.offscreen = true;
+    options.width = width;
+    options.height = height;
+    std::string error;
+    auto view = window::Window::Open(world, options, error);
+    EXPECT_NE(view, nullptr) << error;
+    return view;
 }
 
 inline void PushMouse(Uint32 type, engine::Vec2 windowPixel) {

@@ -123,11 +123,8 @@ class WindowLobby : public BoardFixture {
         world.AddHook(engine::World::HookStage::Input,
                       [&world] { services::Get().Update(world.GetTime().unscaledDeltaTime); });
         GameDefine::Define::get();
-        window::WindowOptions options;
-        options.offscreen = true;
-        std::string error;
-        window_ = window::Window::Open(World(), options, error);
-        ASSERT_NE(window_, nullptr) << error;
+        window_ = OpenOffscreen(World());
+        ASSERT_NE(window_, nullptr);
         ASSERT_TRUE(World().LoadSceneNow(World().BuildList().front()));
     }
     void TearDown() override {
@@ -187,13 +184,8 @@ TEST_F(WindowLobby, TheFrontBarCountersShowAsTextInsideTheirLabelsAndTheBarsStay
          {Shape{540, 960, false, false}, Shape{800, 960, true, false}, Shape{540, 1300, false, true}}) {
         const std::string name = "lobby-" + std::to_string(s.width) + "x" + std::to_string(s.height) + ".png";
         SCOPED_TRACE(name);
-        window::WindowOptions options;
-        options.offscreen = true;
-        options.width = s.width;
-        options.height = s.height;
-        std::string error;
-        auto view = window::Window::Open(World(), options, error);
-        ASSERT_NE(view, nullptr) << error;
+        auto view = OpenOffscreen(World(), s.width, s.height);
+        ASSERT_NE(view, nullptr);
         const window::Letterbox& box = view->Box();
         EXPECT_EQ(box.x > 0, s.barsLeftRight);
         EXPECT_EQ(box.y > 0, s.barsTopBottom);

@@ -105,14 +105,7 @@ class WindowWorld : public ::testing::Test {
     }
 
     std::unique_ptr<window::Window> Open(int width, int height) {
-        window::WindowOptions options;
-        options.offscreen = true;
-        options.width = width;
-        options.height = height;
-        std::string error;
-        auto w = window::Window::Open(world_, options, error);
-        EXPECT_NE(w, nullptr) << error;
-        return w;
+        return OpenOffscreen(world_, width, height);
     }
     engine::Vec2 At(const engine::Node* n, const window::Window& w) const {
         return window::WindowPoint(*camera_, n->Position(), w.Box());

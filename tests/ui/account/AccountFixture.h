@@ -59,12 +59,9 @@ class AccountFixture : public MainRoadFixture {
         auto& config = engine::Config::Global();
         backend_ = std::make_unique<testsupport::LocalBackend>(config);
         ASSERT_TRUE(backend_->Start());
-        config.Set("baseAddress", backend_->BaseUrl() + "/api");
+        backend_->ServeGame(config);
         config.Set("consentMessageAddress", backend_->BaseUrl() + "/api/getGDPRMessageNew");
-        config.Set("caFile", backend_->CaFile());
-        config.Set("publicAddressService", backend_->BaseUrl() + "/ip");
         config.Set("dataPath", (AccountTestFolder() / "cache").string());
-        backend_->SetReply("ip", "203.0.113.7");
         // The back end's clock agrees with the device's, so a login starts no new game day.
         backend_->SetServerTime(
             std::chrono::duration_cast<std::chrono::milliseconds>(TestNoon().time_since_epoch()).count());

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "AccountFixture.h"
+#include "core/player/PlayerValues.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Input.h"
 #include "platform/widgets/HitBox.h"
@@ -103,11 +104,16 @@ TEST_F(OptionTest, SignInLoadsTheServerSaveOrEndsCleanly) {
         SCOPED_TRACE(c.name);
         SaveDataManager::ResetInstance();
         Backend().ClearFailures();
+        PlayerCounters::SetStageProgress(1);
         if (c.serverSave) Backend().SetSave(kPlayer, ServerSaveWithGold(777));
         if (!c.loadAnswers) Backend().FailFunction("dataLoad", Failure::NoAnswer);
         PlayerCounters::SetGold(0);
         SaveDataManager::GetInstance().SaveField("A0");
+        // This device is further on than the server save, and has a stage of its own chosen.
+        PlayerCounters::SetStageProgress(6);
+        SaveDataManager::GetInstance().SaveField("D4");
         EnterLobby();
+        PlayerValues::selectedStage.SetAt(0, 5);
         UIPanelOption* option = OpenOptions();
         ASSERT_NE(option, nullptr);
 
@@ -127,6 +133,9 @@ TEST_F(OptionTest, SignInLoadsTheServerSaveOrEndsCleanly) {
         }
         Backend().ReleaseHeld();
         ASSERT_TRUE(StepUntil([] { return !AutoFade::Fading(); }));
+        // No stage past the progress stays chosen.
+        EXPECT_LE(PlayerValues::selectedStage.GetAt(0), PlayerCounters::GetStageProgress());
+        EXPECT_EQ(PlayerCounters::GetStageProgress(), c.serverSave && c.loadAnswers ? 1 : 6);
     }
 }
 
