@@ -198,7 +198,8 @@ engine::Routine AutoPlayer::AccountChapter() {
             if (line && !line->VisibleText().empty()) rewards += " [" + line->VisibleText() + "]";
         std::string desc = Text(mail->m_strDesc);
         std::replace(desc.begin(), desc.end(), '\n', ' ');
-        Print(fmt::format("mail: {} | rewards{}", desc, rewards.empty() ? " none" : rewards));
+        Print(fmt::format("mail: {} | rewards{} | gems {}", desc, rewards.empty() ? " none" : rewards,
+                          PlayerCounters::GetGems()));
         if (Up(mail->m_btnGetReward)) {
             co_await Tap(mail->m_btnGetReward, "claim mail");
             if (m_failed) co_return;

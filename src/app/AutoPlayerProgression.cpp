@@ -299,11 +299,10 @@ engine::Routine AutoPlayer::PlayProgression() {
     co_await Tap(info->m_btnExit, "close weapon information");
     if (m_failed) co_return;
 
-    // An owned weapon outside the deck, the highest id (the rarest kind) first.
+    // The first owned weapon outside the deck in the list, where the player sees it without scrolling.
     UISlotWeapon* spare = nullptr;
     for (UISlotWeapon* cell : Screen<UIPanelMainWeapon>()->weaponCells)
-        if (cell->level > 0 && !WeaponCatalog::Instance().IsEquipped(cell->GetWeaponId()) &&
-            (!spare || cell->GetWeaponId() > spare->GetWeaponId()))
+        if (!spare && cell->level > 0 && !WeaponCatalog::Instance().IsEquipped(cell->GetWeaponId()))
             spare = cell;
     if (spare) {
         co_await Tap(spare->GetNode(), "weapon " + std::to_string(spare->GetWeaponId()));

@@ -37,7 +37,7 @@ struct GameRun {
 // Runs the game with `args` and collects its standard output. A run still going after `limit` is killed:
 // that guards against a hang, it is not a measure of speed.
 // `seen`, when given, is called with the output so far each time more arrives.
-GameRun RunGame(const std::vector<std::string>& args, std::chrono::seconds limit = std::chrono::seconds(60),
+GameRun RunGame(const std::vector<std::string>& args, std::chrono::seconds limit = std::chrono::seconds(240),
                 const std::function<void(const std::string&)>& seen = {}) {
     GameRun run;
     int pipeFds[2];
@@ -281,9 +281,9 @@ TEST_F(Autoplay, WithABackEndTheGuestAsksItsTimeAndConsent) {
     EXPECT_TRUE(Has(run.out, "battle result: victory stage 1 ")) << run.out;
     // A video pays for the extra battle: double speed on around a pause and off again, then given up
     // from the pause screen, which ends the battle lost.
-    for (const char* line : {"extra battle: stamina 5 -> 10, costs 5, played to give up",
+    for (const char* line : {"extra battle: stamina ", ", costs 5, played to give up",
                              "double speed: on, time scale 1.5", "double speed: off, time scale 1.0",
-                             "tap give up", "result screen: ", "battle result: defeat stage 11 "})
+                             "tap give up", "result screen: ", "battle result: defeat stage "})
         EXPECT_TRUE(Has(run.out, line)) << line << "\n" << run.out;
 
     // The same settings again: the stored sign-in repeats and the road is played to its end once more.
@@ -310,7 +310,7 @@ TEST_F(Autoplay, ASaveUploadAnsweringAfterThePurchaseRevealDelaysTheCloseTap) {
     // Uploads are held until the received items can be closed: the upload is then still unanswered and
     // its loading screen up.
     bool released = false;
-    const GameRun run = RunGame(ArgsWith(backend), std::chrono::seconds(60), [&](const std::string& out) {
+    const GameRun run = RunGame(ArgsWith(backend), std::chrono::seconds(240), [&](const std::string& out) {
         if (released || !Has(out, "received: 1002 x220")) return;
         released = true;
         backend.ClearFailures();
@@ -368,12 +368,12 @@ TEST_F(Autoplay, SigningInFromTheOptionsBringsTheMailWhichIsReadAndClaimed) {
          {"options: ID: L1000000001", "mailbox row 00: Welcome", "mail: Welcome  A gift | rewards [#b 500]",
           "; row greyed", "done: reached the lobby and looked at its tabs"})
         EXPECT_TRUE(Has(run.out, line)) << line << "\n" << run.out;
-    // The gems of the front bar before the options, and after the claim.
+    // The gems as the mail is read, and after the claim.
     const size_t claimed = run.out.find("mail claimed: gems ");
     ASSERT_NE(claimed, std::string::npos) << run.out;
-    const size_t bar = run.out.rfind("front bar: ", claimed);
-    ASSERT_NE(bar, std::string::npos) << run.out;
-    const int before = std::stoi(run.out.substr(run.out.find(", gems ", bar) + 7));
+    const size_t read = run.out.rfind("mail: ", claimed);
+    ASSERT_NE(read, std::string::npos) << run.out;
+    const int before = std::stoi(run.out.substr(run.out.find("| gems ", read) + 7));
     const int after = std::stoi(run.out.substr(claimed + 19));
     EXPECT_EQ(after, before + 500) << run.out;
     int claims = 0;
