@@ -113,6 +113,21 @@ class Autoplay : public ::testing::Test {
     fs::path settings_;
 };
 
+// Against the local back end, started before each test.
+class AutoplayWithBackend : public Autoplay {
+  protected:
+    static engine::Config GameConfig() {
+        engine::Config config;
+        EXPECT_TRUE(config.LoadFile(TZ_TEST_SOURCE_DIR "/config/game.json"));
+        return config;
+    }
+    void SetUp() override {
+        Autoplay::SetUp();
+        ASSERT_TRUE(backend.Start());
+    }
+    testsupport::LocalBackend backend{GameConfig()};
+};
+
 // Offline: the first run offers the sign-in choice and plays as a guest; the second run repeats it.
 TEST_F(Autoplay, OfflineTheFirstRunSignsInAsAGuestAndTheNextRepeatsIt) {
     struct Case {
@@ -257,11 +272,7 @@ TEST_F(Autoplay, TheScriptedPlayerWinsStageOneAndASeedReplaysItsLine) {
     EXPECT_NE(lines[0].find(" hash "), std::string::npos);
 }
 
-TEST_F(Autoplay, WithABackEndTheGuestAsksItsTimeAndConsent) {
-    engine::Config config;
-    ASSERT_TRUE(config.LoadFile(TZ_TEST_SOURCE_DIR "/config/game.json"));
-    testsupport::LocalBackend backend(config);
-    ASSERT_TRUE(backend.Start());
+TEST_F(AutoplayWithBackend, WithABackEndTheGuestAsksItsTimeAndConsent) {
     const std::vector<std::string> args = ArgsWith(backend);
 
     const GameRun run = RunGame(args);
@@ -301,11 +312,7 @@ TEST_F(Autoplay, WithABackEndTheGuestAsksItsTimeAndConsent) {
 
 // The save upload that follows a purchase answers late: its loading screen is still up when the
 // received items can be closed, and the close waits for it instead of landing on it.
-TEST_F(Autoplay, ASaveUploadAnsweringAfterThePurchaseRevealDelaysTheCloseTap) {
-    engine::Config config;
-    ASSERT_TRUE(config.LoadFile(TZ_TEST_SOURCE_DIR "/config/game.json"));
-    testsupport::LocalBackend backend(config);
-    ASSERT_TRUE(backend.Start());
+TEST_F(AutoplayWithBackend, ASaveUploadAnsweringAfterThePurchaseRevealDelaysTheCloseTap) {
     backend.FailFunction("dataSave", testsupport::LocalBackend::Failure::NoAnswer);
     // Uploads are held until the received items can be closed: the upload is then still unanswered and
     // its loading screen up.
@@ -326,11 +333,7 @@ TEST_F(Autoplay, ASaveUploadAnsweringAfterThePurchaseRevealDelaysTheCloseTap) {
 
 // A fresh start whose back end asks for consent: the player answers the consent screen, then in the
 // lobby opens the options and the mailbox and switches the language and back.
-TEST_F(Autoplay, AFreshStartAnswersTheConsentScreenAndVisitsTheOptions) {
-    engine::Config config;
-    ASSERT_TRUE(config.LoadFile(TZ_TEST_SOURCE_DIR "/config/game.json"));
-    testsupport::LocalBackend backend(config);
-    ASSERT_TRUE(backend.Start());
+TEST_F(AutoplayWithBackend, AFreshStartAnswersTheConsentScreenAndVisitsTheOptions) {
     backend.SetReply("getGDPRMessageNew", R"({"result":1,"a1":"Adverts","a2":"Privacy first","a4":"_eu"})");
     const std::vector<std::string> args = ArgsWith(backend);
 
@@ -348,11 +351,7 @@ TEST_F(Autoplay, AFreshStartAnswersTheConsentScreenAndVisitsTheOptions) {
 
 // With a back end the guest signs in from the options; the mail of the login reply is listed, read
 // and claimed: the claim reaches the back end once and its gems are added.
-TEST_F(Autoplay, SigningInFromTheOptionsBringsTheMailWhichIsReadAndClaimed) {
-    engine::Config config;
-    ASSERT_TRUE(config.LoadFile(TZ_TEST_SOURCE_DIR "/config/game.json"));
-    testsupport::LocalBackend backend(config);
-    ASSERT_TRUE(backend.Start());
+TEST_F(AutoplayWithBackend, SigningInFromTheOptionsBringsTheMailWhichIsReadAndClaimed) {
     backend.AddMail({{"mailId", 41},
                      {"type", 3},
                      {"title", "Welcome"},
@@ -410,11 +409,7 @@ TEST_F(Autoplay, AKoreanDeviceAnswersTheAgreementScreenFirst) {
 // lobby reloads with it, the player clears stage 7, and the lobby asks for a review, which is answered
 // with four stars. The account's save is this player's own cloud save of a first run with its stage
 // counters set back, since a run jumps past stage 7.
-TEST_F(Autoplay, AClearOfStageSevenFromTheAccountsSaveBringsTheReviewPrompt) {
-    engine::Config config;
-    ASSERT_TRUE(config.LoadFile(TZ_TEST_SOURCE_DIR "/config/game.json"));
-    testsupport::LocalBackend backend(config);
-    ASSERT_TRUE(backend.Start());
+TEST_F(AutoplayWithBackend, AClearOfStageSevenFromTheAccountsSaveBringsTheReviewPrompt) {
     const char* kAccount = "L1000000001";
 
     const GameRun first = RunGame(ArgsWith(backend));
@@ -452,11 +447,7 @@ TEST_F(Autoplay, AClearOfStageSevenFromTheAccountsSaveBringsTheReviewPrompt) {
 
 // The guest's time request hangs: the game gives up on it after its time-out and goes on to the lobby,
 // and so does the scripted player, which waits longer than that.
-TEST_F(Autoplay, AHangingRequestEndsInTheGamesRecoveryNotInTheScriptGivingUp) {
-    engine::Config config;
-    ASSERT_TRUE(config.LoadFile(TZ_TEST_SOURCE_DIR "/config/game.json"));
-    testsupport::LocalBackend backend(config);
-    ASSERT_TRUE(backend.Start());
+TEST_F(AutoplayWithBackend, AHangingRequestEndsInTheGamesRecoveryNotInTheScriptGivingUp) {
     backend.FailFunction("getCurrentServerTime", testsupport::LocalBackend::Failure::NoAnswer);
     const std::vector<std::string> args = ArgsWith(backend);
 
