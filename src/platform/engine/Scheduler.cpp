@@ -23,14 +23,9 @@ constexpr size_t kFrameClasses = 32;  // frames up to 2 KiB are pooled
 struct FreeFrame {
     FreeFrame* next;
 };
-struct FramePool {
-    FreeFrame* heads[kFrameClasses] = {};
-    ~FramePool() {
-        for (FreeFrame*& head : heads)
-            while (head) ::operator delete(std::exchange(head, head->next));
-    }
-};
-thread_local FramePool t_framePool;
+// Never torn down: a routine frame may be freed late in a thread's exit (a world destroyed after the
+// thread's locals), and a list without a destructor stays usable then. Its blocks go with the process.
+thread_local FreeFrame* t_freeFrames[kFrameClasses] = {};
 
 size_t FrameClass(size_t size) {
     return (size + kFrameStep - 1) / kFrameStep;
@@ -40,8 +35,8 @@ size_t FrameClass(size_t size) {
 void* Routine::promise_type::operator new(std::size_t size) {
     const size_t c = FrameClass(size);
     if (!kPoolFrames || c >= kFrameClasses) return ::operator new(size);
-    if (FreeFrame* f = t_framePool.heads[c]) {
-        t_framePool.heads[c] = f->next;
+    if (FreeFrame* f = t_freeFrames[c]) {
+        t_freeFrames[c] = f->next;
         return f;
     }
     return ::operator new(c* kFrameStep);
@@ -54,8 +49,8 @@ void Routine::promise_type::operator delete(void* frame, std::size_t size) noexc
         return;
     }
     auto* f = static_cast<FreeFrame*>(frame);
-    f->next = t_framePool.heads[c];
-    t_framePool.heads[c] = f;
+    f->next = t_freeFrames[c];
+    t_freeFrames[c] = f;
 }
 
 // ---- routine waits ----
