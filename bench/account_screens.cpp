@@ -3,9 +3,9 @@
 #include "AllocationCounter.h"
 #include "BenchLobby.h"
 #include "core/player/PlayerCounters.h"
-#include "scenes/GameBasic.h"
-#include "ui/account/UIPanelOption.h"
-#include "ui/account/UIPanelOptionMailbox.h"
+#include "frame/GameBasic.h"
+#include "account/UIPanelOption.h"
+#include "account/UIPanelOptionMailbox.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // its next step, and with the missions screen or the potential tab open (each repaints labels on a timer).
 #include "AllocationCounter.h"
 #include "BenchLobby.h"
-#include "scenes/GameBasic.h"
-#include "ui/frame/UIPanelBasic.h"
+#include "frame/GameBasic.h"
+#include "frame/UIPanelBasic.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include "AllocationCounter.h"
 #include "BenchLobby.h"
 #include "core/player/PlayerCounters.h"
-#include "scenes/GameBasic.h"
-#include "ui/frame/UIPanelMainFore.h"
-#include "ui/progression/UIPanelMainWeapon.h"
-#include "ui/progression/UIPanelSummonWeapon.h"
+#include "frame/GameBasic.h"
+#include "frame/UIPanelMainFore.h"
+#include "progression/UIPanelMainWeapon.h"
+#include "progression/UIPanelSummonWeapon.h"
 
 namespace {
 

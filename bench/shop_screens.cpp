@@ -5,7 +5,7 @@
 
 #include "AllocationCounter.h"
 #include "BenchLobby.h"
-#include "scenes/GameBasic.h"
+#include "frame/GameBasic.h"
 #include "shop/UIPanelMainShopGetItems.h"
 
 namespace {

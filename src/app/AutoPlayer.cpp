@@ -14,13 +14,13 @@
 #include "platform/widgets/Label.h"
 #include "platform/widgets/UiInput.h"
 #include "platform/widgets/Widget.h"
-#include "scenes/GameLobby.h"
-#include "scenes/GameLogo.h"
-#include "ui/frame/AutoFade.h"
-#include "ui/frame/ToggleButton.h"
-#include "ui/frame/UIPanelMainFore.h"
-#include "ui/frame/UIPanelMainLobby.h"
-#include "ui/frame/UIPanelMessagebox.h"
+#include "frame/GameLobby.h"
+#include "frame/GameLogo.h"
+#include "frame/AutoFade.h"
+#include "frame/ToggleButton.h"
+#include "frame/UIPanelMainFore.h"
+#include "frame/UIPanelMainLobby.h"
+#include "frame/UIPanelMessagebox.h"
 
 namespace {
 

@@ -32,14 +32,14 @@
 #include "platform/widgets/ProgressBar.h"
 #include "platform/widgets/Sprite.h"
 #include "platform/widgets/Widget.h"
-#include "scenes/GameLobby.h"
-#include "ui/frame/AutoFade.h"
-#include "ui/frame/SwitchButton.h"
-#include "ui/frame/UIPanelMainFore.h"
-#include "ui/frame/UIPanelMainLobby.h"
-#include "ui/frame/UIPanelMessagebox.h"
-#include "ui/progression/UIPanelStamina.h"
-#include "ui/progression/UIPanelTutorial.h"
+#include "frame/GameLobby.h"
+#include "frame/AutoFade.h"
+#include "frame/SwitchButton.h"
+#include "frame/UIPanelMainFore.h"
+#include "frame/UIPanelMainLobby.h"
+#include "frame/UIPanelMessagebox.h"
+#include "progression/UIPanelStamina.h"
+#include "progression/UIPanelTutorial.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include "core/player/PlayerCounters.h"
 #include "platform/engine/Node.h"
 #include "platform/widgets/Label.h"
-#include "scenes/GameBasic.h"
+#include "frame/GameBasic.h"
 #include "shop/UIPanelMainShopGetItems.h"
-#include "ui/frame/ToggleButton.h"
-#include "ui/frame/UIPanelMainFore.h"
-#include "ui/frame/UIPanelMainLobby.h"
+#include "frame/ToggleButton.h"
+#include "frame/UIPanelMainFore.h"
+#include "frame/UIPanelMainLobby.h"
 
 namespace autoplay {
 

@@ -9,7 +9,7 @@
 #include "core/define/GameDefine.h"
 #include "core/player/PlayerCounters.h"
 #include "platform/widgets/Label.h"
-#include "scenes/GameBasic.h"
+#include "frame/GameBasic.h"
 #include "shop/PurchaseManager.h"
 #include "shop/UIPanelBuyPackage.h"
 #include "shop/UIPanelMainShop.h"
@@ -19,10 +19,10 @@
 #include "shop/UIPanelMainShopGetItems.h"
 #include "shop/UIPanelMainShopOpenBox.h"
 #include "shop/UIPanelMainShopRefresh.h"
-#include "ui/frame/ToggleButton.h"
-#include "ui/frame/UIPanelMainFore.h"
-#include "ui/frame/UIPanelMainLobby.h"
-#include "ui/frame/UIPanelMessagebox.h"
+#include "frame/ToggleButton.h"
+#include "frame/UIPanelMainFore.h"
+#include "frame/UIPanelMainLobby.h"
+#include "frame/UIPanelMessagebox.h"
 
 namespace {
 

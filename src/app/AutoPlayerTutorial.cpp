@@ -6,11 +6,11 @@
 #include "platform/engine/Node.h"
 #include "platform/engine/World.h"
 #include "platform/widgets/Label.h"
-#include "scenes/GameBasic.h"
+#include "frame/GameBasic.h"
 #include "shop/UIPanelMainShopGetItems.h"
-#include "ui/frame/UIPanelMainLobby.h"
-#include "ui/progression/UIPanelMainPotential.h"
-#include "ui/progression/UIPanelTutorial.h"
+#include "frame/UIPanelMainLobby.h"
+#include "progression/UIPanelMainPotential.h"
+#include "progression/UIPanelTutorial.h"
 
 namespace {
 

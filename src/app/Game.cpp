@@ -21,11 +21,11 @@
 #include "platform/engine/World.h"
 #include "platform/services/Services.h"
 #include "platform/window/Window.h"
-#include "scenes/GameScenes.h"
+#include "frame/GameScenes.h"
 #include "shop/ShopResources.h"
-#include "ui/account/AccountScreens.h"
-#include "ui/progression/GrowthScreens.h"
-#include "ui/progression/ProgressionScreens.h"
+#include "account/AccountScreens.h"
+#include "progression/GrowthScreens.h"
+#include "progression/ProgressionScreens.h"
 
 #ifndef TZ_DEFAULT_RESOURCE_ROOT
 #define TZ_DEFAULT_RESOURCE_ROOT "resources"

@@ -3,10 +3,10 @@
 #include "board/UIPanelReady.h"
 #include "platform/engine/Node.h"
 #include "shop/ShopLink.h"
-#include "ui/account/UIPanelPolicy.h"
-#include "ui/progression/ProgressionLink.h"
-#include "ui/progression/TutorialScreenLink.h"
-#include "ui/progression/UIPanelTutorial.h"
+#include "account/UIPanelPolicy.h"
+#include "progression/ProgressionLink.h"
+#include "progression/TutorialScreenLink.h"
+#include "progression/UIPanelTutorial.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // account screens) answer the start-up and lobby scenes' calls here. Each layer overrides only the
 // calls it serves; the rest keep the frame's defaults (opening the tutorial and whether today's
 // attendance reward was taken need nothing above the frame, so the defaults are the game's).
-#include "scenes/FrameLink.h"
+#include "frame/FrameLink.h"
 
 class GameFrameLink : public FrameLink {
   public:

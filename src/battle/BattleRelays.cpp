@@ -8,8 +8,8 @@
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Panel.h"
 #include "platform/widgets/Sprite.h"
-#include "scenes/GameBasic.h"
-#include "ui/frame/UIPanelBasic.h"
+#include "frame/GameBasic.h"
+#include "frame/UIPanelBasic.h"
 
 void ColliderEvent::OnTriggerEnter(engine::Collider& other) {
     if (m_sender) m_sender->DeliverTriggerEnter(other);

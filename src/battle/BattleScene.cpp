@@ -34,11 +34,11 @@
 #include "platform/widgets/Panel.h"
 #include "platform/widgets/Sprite.h"
 #include "platform/widgets/WorldRenderers.h"
-#include "scenes/SceneFrame.h"
-#include "ui/frame/AnimationEvent.h"
-#include "ui/frame/ObjectShake.h"
-#include "ui/frame/OnceAnimation.h"
-#include "ui/frame/ScreenBuild.h"
+#include "frame/SceneFrame.h"
+#include "frame/AnimationEvent.h"
+#include "frame/ObjectShake.h"
+#include "frame/OnceAnimation.h"
+#include "frame/ScreenBuild.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "platform/engine/Node.h"
 #include "platform/widgets/WorldRenderers.h"
-#include "ui/frame/OnceAnimation.h"
+#include "frame/OnceAnimation.h"
 
 widgets::SpriteRenderer* AddWorldSprite(engine::Node& node, std::string sprite, int order) {
     auto* r = node.AddComponent<widgets::SpriteRenderer>();

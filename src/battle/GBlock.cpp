@@ -8,7 +8,7 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/World.h"
 #include "platform/widgets/WorldRenderers.h"
-#include "ui/frame/UIPanelBasic.h"
+#include "frame/UIPanelBasic.h"
 
 GBlock::GBlock(const GBlock& o)
     : GObject(o),

@@ -13,7 +13,7 @@
 #include "platform/engine/Node.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/World.h"
-#include "scenes/GameBasic.h"
+#include "frame/GameBasic.h"
 
 namespace {
 

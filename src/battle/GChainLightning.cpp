@@ -8,7 +8,7 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/World.h"
 #include "platform/widgets/WorldRenderers.h"
-#include "scenes/GameBasic.h"
+#include "frame/GameBasic.h"
 
 int GChainLightning::SegmentCount(float distance) {
     return std::clamp(static_cast<int>((distance + 0.5f) / 0.4f), 2, 8);

@@ -7,7 +7,7 @@
 #include "platform/engine/Collider.h"
 #include "platform/engine/Node.h"
 #include "platform/widgets/WorldRenderers.h"
-#include "ui/frame/UIPanelBasic.h"
+#include "frame/UIPanelBasic.h"
 
 GClient::GClient(const GClient& o)
     : GObject(o),

@@ -8,7 +8,7 @@
 #include "platform/engine/Node.h"
 #include "platform/engine/Physics.h"
 #include "platform/engine/World.h"
-#include "scenes/GameBasic.h"
+#include "frame/GameBasic.h"
 
 GDamageArea::GDamageArea() {
     m_cltType = ObjectKind::DamageArea;

@@ -9,7 +9,7 @@
 #include "core/tables/EnemyTable.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/World.h"
-#include "ui/frame/OnceAnimation.h"
+#include "frame/OnceAnimation.h"
 
 void GEnemyLaser::ClearLaser() {
     laserState = LaserState::None;

@@ -9,7 +9,7 @@
 #include "platform/engine/Node.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/World.h"
-#include "ui/frame/OnceAnimation.h"
+#include "frame/OnceAnimation.h"
 
 namespace {
 void Hide(OnceAnimation*& effect) {

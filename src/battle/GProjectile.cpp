@@ -11,7 +11,7 @@
 #include "platform/engine/Node.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/World.h"
-#include "scenes/GameBasic.h"
+#include "frame/GameBasic.h"
 
 GProjectile::GProjectile() {
     m_cltType = ObjectKind::Projectile;

@@ -22,9 +22,9 @@
 #include "platform/engine/World.h"
 #include "platform/widgets/Panel.h"
 #include "platform/widgets/WorldRenderers.h"
-#include "scenes/FrameLink.h"
-#include "ui/frame/ObjectShake.h"
-#include "ui/frame/OnceAnimation.h"
+#include "frame/FrameLink.h"
+#include "frame/ObjectShake.h"
+#include "frame/OnceAnimation.h"
 
 GamePlay::GamePlay() {
     rushEvents.reserve(16);

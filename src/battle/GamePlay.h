@@ -24,7 +24,7 @@
 #include "core/player/ProtectedValues.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Routine.h"
-#include "scenes/GameBasic.h"
+#include "frame/GameBasic.h"
 
 namespace engine {
 class BoxCollider;

@@ -23,7 +23,7 @@
 #include "platform/engine/Node.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/World.h"
-#include "ui/frame/OnceAnimation.h"
+#include "frame/OnceAnimation.h"
 
 namespace {
 constexpr int kAbilityMoreLevels = 5004;

@@ -18,8 +18,8 @@
 #include "platform/engine/Node.h"
 #include "platform/engine/World.h"
 #include "platform/widgets/WorldRenderers.h"
-#include "ui/frame/AnimationEvent.h"
-#include "ui/frame/OnceAnimation.h"
+#include "frame/AnimationEvent.h"
+#include "frame/OnceAnimation.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "platform/engine/Node.h"
 #include "platform/engine/World.h"
 #include "platform/widgets/WorldRenderers.h"
-#include "scenes/SceneFrame.h"
+#include "frame/SceneFrame.h"
 
 namespace {
 constexpr int kSampleEnemyKind = 3000;

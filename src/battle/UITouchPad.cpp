@@ -7,8 +7,8 @@
 #include "platform/engine/Node.h"
 #include "platform/engine/World.h"
 #include "platform/widgets/Sprite.h"
-#include "scenes/GameBasic.h"
-#include "ui/frame/UIPanelBasic.h"
+#include "frame/GameBasic.h"
+#include "frame/UIPanelBasic.h"
 
 void UITouchPad::SetActive(bool active) {
     if (!active && m_isPadTouching) EndTouch();

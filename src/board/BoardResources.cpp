@@ -27,8 +27,8 @@
 #include "platform/widgets/Sprite.h"
 #include "platform/widgets/Table.h"
 #include "platform/widgets/WorldRenderers.h"
-#include "ui/frame/ScreenBuild.h"
-#include "ui/frame/SwitchButton.h"
+#include "frame/ScreenBuild.h"
+#include "frame/SwitchButton.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "platform/widgets/Label.h"
 #include "platform/widgets/LocalText.h"
 #include "platform/widgets/WorldRenderers.h"
-#include "ui/frame/UIPanelBasic.h"
+#include "frame/UIPanelBasic.h"
 
 namespace {
 

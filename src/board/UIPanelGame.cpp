@@ -19,7 +19,7 @@
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Sprite.h"
 #include "platform/widgets/WorldRenderers.h"
-#include "ui/frame/SwitchButton.h"
+#include "frame/SwitchButton.h"
 
 UIPanelGame::UIPanelGame(const UIPanelGame& o)
     : UIPanelBasic(o),

@@ -8,7 +8,7 @@
 
 #include "platform/engine/Math.h"
 #include "platform/engine/Routine.h"
-#include "ui/frame/UIPanelBasic.h"
+#include "frame/UIPanelBasic.h"
 
 namespace widgets {
 class Label;

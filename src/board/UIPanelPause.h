@@ -3,7 +3,7 @@
 // resume, give up, the music and effect volumes (applied when the finger lifts) and power saving.
 #include <vector>
 
-#include "ui/frame/UIPanelBasic.h"
+#include "frame/UIPanelBasic.h"
 
 namespace widgets {
 class Slider;

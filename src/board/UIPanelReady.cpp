@@ -14,7 +14,7 @@
 #include "platform/engine/Node.h"
 #include "platform/engine/Random.h"
 #include "platform/widgets/Label.h"
-#include "scenes/FrameLink.h"
+#include "frame/FrameLink.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include "platform/widgets/Label.h"
 #include "platform/widgets/LocalText.h"
 #include "platform/widgets/Sprite.h"
-#include "scenes/GameLobby.h"
-#include "ui/frame/AutoFade.h"
+#include "frame/GameLobby.h"
+#include "frame/AutoFade.h"
 
 void UIPanelResultContent::OnCloned(const engine::CloneMap& map) {
     RemapComponent(map, m_portrait);

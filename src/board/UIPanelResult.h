@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/engine/Routine.h"
-#include "ui/frame/UIPanelBasic.h"
+#include "frame/UIPanelBasic.h"
 
 namespace widgets {
 class Label;

@@ -3,7 +3,7 @@
 // their maximum level; taking one applies it, announces it and resumes the battle.
 #include <vector>
 
-#include "ui/frame/UIPanelBasic.h"
+#include "frame/UIPanelBasic.h"
 
 namespace widgets {
 class Label;

@@ -11,7 +11,7 @@
 #include "platform/widgets/Label.h"
 #include "platform/widgets/LocalText.h"
 #include "platform/widgets/Sprite.h"
-#include "ui/frame/UIPanelBasic.h"
+#include "frame/UIPanelBasic.h"
 
 namespace {
 constexpr engine::Color kActiveColor{1, 0.92156863f, 0.015686275f, 1};

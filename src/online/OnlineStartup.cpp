@@ -8,7 +8,7 @@
 #include "online/ServerRequestClient.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Resources.h"
-#include "scenes/GameBasic.h"
+#include "frame/GameBasic.h"
 
 namespace {
 

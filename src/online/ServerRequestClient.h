@@ -27,7 +27,7 @@
 
 #include "core/save/OnlineLink.h"
 #include "online/ServerReply.h"
-#include "scenes/GameBasic.h"
+#include "frame/GameBasic.h"
 
 struct WebRequestJob;
 

@@ -11,7 +11,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/World.h"
-#include "scenes/GameBasic.h"
+#include "frame/GameBasic.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "platform/engine/World.h"
 #include "platform/services/Services.h"
 #include "platform/widgets/LocalText.h"
-#include "scenes/GameBasic.h"
+#include "frame/GameBasic.h"
 
 namespace {
 

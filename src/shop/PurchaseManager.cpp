@@ -11,8 +11,8 @@
 #include "platform/engine/World.h"
 #include "platform/services/Services.h"
 #include "platform/widgets/LocalText.h"
-#include "scenes/GameBasic.h"
-#include "scenes/GameLobby.h"
+#include "frame/GameBasic.h"
+#include "frame/GameLobby.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include "platform/engine/Handle.h"
 #include "platform/widgets/Table.h"
-#include "scenes/GameBasic.h"
-#include "ui/frame/UIPanelBasic.h"
+#include "frame/GameBasic.h"
+#include "frame/UIPanelBasic.h"
 
 template <class Slot>
 class RevealScreen : public UIPanelBasic {

@@ -6,7 +6,7 @@
 #include "platform/engine/TextFormat.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Sprite.h"
-#include "ui/frame/UIPanelBasic.h"
+#include "frame/UIPanelBasic.h"
 
 ShopItemList ToItemList(const std::map<int, int64_t>& items) {
     return ShopItemList(items.begin(), items.end());

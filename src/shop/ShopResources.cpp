@@ -12,7 +12,7 @@
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Sprite.h"
 #include "platform/widgets/Table.h"
-#include "scenes/GameBasic.h"
+#include "frame/GameBasic.h"
 #include "shop/AdvertManager.h"
 #include "shop/PurchaseManager.h"
 #include "shop/UIPanelBuyPackage.h"
@@ -23,9 +23,9 @@
 #include "shop/UIPanelMainShopGetItems.h"
 #include "shop/UIPanelMainShopOpenBox.h"
 #include "shop/UIPanelMainShopRefresh.h"
-#include "ui/frame/AnimationEvent.h"
-#include "ui/frame/OnceAnimation.h"
-#include "ui/frame/ScreenBuild.h"
+#include "frame/AnimationEvent.h"
+#include "frame/OnceAnimation.h"
+#include "frame/ScreenBuild.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "core/tables/PurchaseTable.h"
 #include "platform/engine/Log.h"
 #include "platform/widgets/Label.h"
-#include "scenes/GameBasic.h"
+#include "frame/GameBasic.h"
 #include "shop/PurchaseManager.h"
 
 UIPanelBuyPackage::UIPanelBuyPackage(const UIPanelBuyPackage& o)

@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "ui/frame/UIPanelBasic.h"
+#include "frame/UIPanelBasic.h"
 
 namespace widgets {
 class Label;

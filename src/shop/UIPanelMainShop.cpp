@@ -11,7 +11,7 @@
 #include "platform/widgets/Label.h"
 #include "platform/widgets/LocalText.h"
 #include "platform/widgets/Panel.h"
-#include "scenes/GameBasic.h"
+#include "frame/GameBasic.h"
 #include "shop/PurchaseManager.h"
 #include "shop/UIPanelMainShopBuyBox.h"
 #include "shop/UIPanelMainShopBuyProduct.h"

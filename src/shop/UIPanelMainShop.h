@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
-#include "ui/frame/UIPanelBasic.h"
+#include "frame/UIPanelBasic.h"
 
 namespace widgets {
 class Label;

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "core/player/ProtectedValues.h"
-#include "ui/frame/UIPanelBasic.h"
+#include "frame/UIPanelBasic.h"
 
 namespace widgets {
 class Label;

@@ -6,7 +6,7 @@
 
 #include "core/player/ProtectedValues.h"
 #include "platform/engine/Handle.h"
-#include "ui/frame/UIPanelBasic.h"
+#include "frame/UIPanelBasic.h"
 
 namespace widgets {
 class Label;

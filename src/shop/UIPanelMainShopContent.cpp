@@ -10,7 +10,7 @@
 #include "platform/widgets/Label.h"
 #include "platform/widgets/LocalText.h"
 #include "platform/widgets/Sprite.h"
-#include "ui/frame/UIPanelBasic.h"
+#include "frame/UIPanelBasic.h"
 
 namespace {
 

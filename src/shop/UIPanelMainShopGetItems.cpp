@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "platform/widgets/Table.h"
-#include "scenes/GameBasic.h"
+#include "frame/GameBasic.h"
 
 void UIPanelMainShopGetItems::ShowWithProducts(const ShopItemList& items) {
     pendingItems = items;

@@ -1,6 +1,6 @@
 #include "shop/UIPanelMainShopOpenBox.h"
 
-#include "scenes/GameBasic.h"
+#include "frame/GameBasic.h"
 #include "shop/UIPanelMainShopGetItems.h"
 
 UIPanelMainShopOpenBox::UIPanelMainShopOpenBox(const UIPanelMainShopOpenBox& o)

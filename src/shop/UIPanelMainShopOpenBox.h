@@ -5,7 +5,7 @@
 #include <map>
 
 #include "shop/ShopItems.h"
-#include "ui/frame/UIPanelBasic.h"
+#include "frame/UIPanelBasic.h"
 
 class UIPanelMainShopOpenBox : public UIPanelBasic {
     TZ_COMPONENT(UIPanelMainShopOpenBox)

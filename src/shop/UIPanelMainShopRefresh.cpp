@@ -8,7 +8,7 @@
 #include "platform/engine/TextFormat.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/LocalText.h"
-#include "scenes/GameBasic.h"
+#include "frame/GameBasic.h"
 #include "shop/AdvertManager.h"
 #include "shop/UIPanelMainShop.h"
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "ui/frame/UIPanelBasic.h"
+#include "frame/UIPanelBasic.h"
 
 namespace widgets {
 class Label;

@@ -37,14 +37,14 @@
 #include "platform/services/Services.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/LocalText.h"
-#include "scenes/GameLogo.h"
-#include "scenes/GameToChange.h"
+#include "frame/GameLogo.h"
+#include "frame/GameToChange.h"
 #include "support/Harness.h"
 #include "support/LocalBackend.h"
 #include "support/UiDriver.h"
-#include "ui/frame/AutoFade.h"
-#include "ui/frame/UIPanelMainFore.h"
-#include "ui/frame/UIPanelMessagebox.h"
+#include "frame/AutoFade.h"
+#include "frame/UIPanelMainFore.h"
+#include "frame/UIPanelMessagebox.h"
 
 namespace tz::test {
 namespace {

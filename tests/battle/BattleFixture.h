@@ -12,7 +12,7 @@
 #include "core/tables/EnemyTable.h"
 #include "core/tables/GroupTable.h"
 #include "core/tables/StageTable.h"
-#include "scenes/MainRoadFixture.h"
+#include "frame/MainRoadFixture.h"
 
 namespace tz::test {
 

@@ -13,7 +13,7 @@
 #include "platform/engine/Node.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/World.h"
-#include "scenes/GameScenes.h"
+#include "frame/GameScenes.h"
 
 namespace tz::test {
 namespace {

@@ -3,7 +3,7 @@
 #include "battle/GPlayer.h"
 #include "platform/engine/Collider.h"
 #include "platform/engine/Physics.h"
-#include "ui/frame/AutoFade.h"
+#include "frame/AutoFade.h"
 
 namespace tz::test {
 namespace {

@@ -4,7 +4,7 @@
 #include "battle/GPlayer.h"
 #include "core/tables/EnemyTable.h"
 #include "platform/engine/Collider.h"
-#include "ui/frame/OnceAnimation.h"
+#include "frame/OnceAnimation.h"
 
 namespace tz::test {
 namespace {

@@ -23,7 +23,7 @@
 #include "platform/engine/Physics.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/World.h"
-#include "scenes/SceneFrame.h"
+#include "frame/SceneFrame.h"
 
 namespace tz::test {
 

@@ -10,7 +10,7 @@
 #include "platform/engine/Camera.h"
 #include "platform/widgets/Panel.h"
 #include "platform/widgets/Sprite.h"
-#include "ui/frame/ScreenBuild.h"
+#include "frame/ScreenBuild.h"
 
 namespace tz::test {
 namespace {

@@ -9,7 +9,7 @@
 #include "battle/GPlayer.h"
 #include "battle/GProjectile.h"
 #include "platform/engine/Node.h"
-#include "ui/frame/OnceAnimation.h"
+#include "frame/OnceAnimation.h"
 
 namespace tz::test {
 namespace {

@@ -20,9 +20,9 @@
 #include "platform/engine/Settings.h"
 #include "platform/widgets/ProgressBar.h"
 #include "platform/widgets/Sprite.h"
-#include "scenes/FrameLink.h"
-#include "scenes/GameLobby.h"
-#include "ui/frame/SwitchButton.h"
+#include "frame/FrameLink.h"
+#include "frame/GameLobby.h"
+#include "frame/SwitchButton.h"
 
 namespace tz::test {
 namespace {

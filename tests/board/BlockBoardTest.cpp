@@ -6,7 +6,7 @@
 #include "board/BoardFixture.h"
 #include "core/tables/DailyQuestTable.h"
 #include "platform/widgets/Label.h"
-#include "ui/frame/UIPanelMessagebox.h"
+#include "frame/UIPanelMessagebox.h"
 
 namespace tz::test {
 namespace {

@@ -27,7 +27,7 @@
 #include "platform/engine/WebRequest.h"
 #include "platform/engine/World.h"
 #include "platform/services/Services.h"
-#include "scenes/GameBasic.h"
+#include "frame/GameBasic.h"
 #include "support/Harness.h"
 #include "support/LocalBackend.h"
 #include "support/TempFolder.h"

@@ -25,9 +25,9 @@
 #include "shop/UIPanelMainShopContent.h"
 #include "shop/UIPanelMainShopGetItems.h"
 #include "support/LocalBackend.h"
-#include "ui/frame/ToggleButton.h"
-#include "ui/frame/UIPanelMainFore.h"
-#include "ui/frame/UIPanelMainLobby.h"
+#include "frame/ToggleButton.h"
+#include "frame/UIPanelMainFore.h"
+#include "frame/UIPanelMainLobby.h"
 
 namespace tz::test {
 namespace {

@@ -12,7 +12,7 @@
 #include "core/player/PlayerCounters.h"
 #include "core/save/OnlineLink.h"
 #include "shop/PurchaseManager.h"
-#include "ui/frame/UIPanelMainFore.h"
+#include "frame/UIPanelMainFore.h"
 
 namespace tz::test {
 namespace {

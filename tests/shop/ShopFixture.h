@@ -11,12 +11,12 @@
 #include "core/save/OnlineLink.h"
 #include "platform/engine/WebRequest.h"
 #include "platform/services/Services.h"
-#include "scenes/FrameLink.h"
-#include "scenes/MainRoadFixture.h"
+#include "frame/FrameLink.h"
+#include "frame/MainRoadFixture.h"
 #include "shop/ShopLink.h"
 #include "shop/ShopResources.h"
-#include "ui/frame/UIPanelBasic.h"
-#include "ui/frame/UIPanelMessagebox.h"
+#include "frame/UIPanelBasic.h"
+#include "frame/UIPanelMessagebox.h"
 
 namespace tz::test {
 

@@ -22,8 +22,8 @@
 #include "shop/UIPanelMainShopGetItems.h"
 #include "shop/UIPanelMainShopOpenBox.h"
 #include "shop/UIPanelMainShopRefresh.h"
-#include "ui/frame/ToggleButton.h"
-#include "ui/frame/UIPanelMainFore.h"
+#include "frame/ToggleButton.h"
+#include "frame/UIPanelMainFore.h"
 
 namespace tz::test {
 namespace {

@@ -32,11 +32,11 @@
 #include "platform/window/FrameRenderer.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowFixture.h"
-#include "scenes/GameLogo.h"
+#include "frame/GameLogo.h"
 #include "support/TempFolder.h"
-#include "ui/frame/UIPanelMainFore.h"
-#include "ui/frame/UIPanelMainLobby.h"
-#include "ui/frame/UIPanelMessagebox.h"
+#include "frame/UIPanelMainFore.h"
+#include "frame/UIPanelMainLobby.h"
+#include "frame/UIPanelMessagebox.h"
 
 extern char** environ;
 

@@ -1,0 +1,132 @@
+// The attendance book through the lobby's button over ten simulated days on a controlled UTC clock: one
+// reward a calendar day in cycle order, the gold raised by the bonus while the received items list the base,
+// the day-9 weapon box, the marks, the countdown, and the new day at 00:00 UTC.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "GrowthFixture.h"
+#include "core/player/PlayerValues.h"
+#include "platform/engine/TextFormat.h"
+#include "platform/widgets/Label.h"
+#include "platform/widgets/LocalText.h"
+#include "progression/UIPanelRollbook.h"
+
+namespace tz::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+class AttendanceBookTest : public GrowthFixture {
+  protected:
+    UIPanelRollbook* Open() {
+        EXPECT_TRUE(Click(Lobby()->m_btnRollbook));
+        return Screen<UIPanelRollbook>("PanelRollbook");
+    }
+    // The day passes: the reward screens are closed, and the daily reset has its second to run.
+    void NextDay(std::chrono::nanoseconds step = 24h) {
+        for (const char* screen : {"PanelMainShopGetItems", "PanelMainShopOpenBox", "PanelRollbook"})
+            GameBasic::Instance()->ClosePanel(screen);
+        clock_.Advance(step);
+        H().StepSeconds(1.1f);
+    }
+    static std::string Countdown(const std::string& time) {
+        return widgets::LocalText::Format("Text031", time);
+    }
+};
+
+TEST_F(AttendanceBookTest, TenDaysTakeTheCycleOnceADayAndDayNineOpensABox) {
+    PlayerCounters::SetStageProgress(4);
+    PlayerCounters::potentialLevels.SetAt(3, 10);  // the gold bonus
+    EnterLobby();
+    UIPanelRollbook* book = Open();
+    ASSERT_NE(book, nullptr);
+    EXPECT_EQ(TextOf(book->m_strDays[2]), "3" + widgets::LocalText::GetText("Day"));
+    EXPECT_EQ(TextOf(book->m_strRewardCount[2]), "x 3000");
+    EXPECT_TRUE(Shown(Lobby()->m_noticeRollbook));
+    // First use: day 1 open, the rest waiting, no countdown.
+    EXPECT_FALSE(Shown(book->m_obDisable[0]));
+    for (int i = 1; i < 9; ++i) EXPECT_TRUE(Shown(book->m_obDisable[static_cast<size_t>(i)])) << i;
+    EXPECT_EQ(TextOf(book->m_strRefreshTime), Countdown("00:00:00"));
+
+    struct Day {
+        int item;
+        int64_t amount;
+    };
+    const Day rewards[9] = {{1003, 30},   {1002, 200}, {1001, 3000}, {1003, 40}, {1002, 300},
+                            {1001, 4000}, {1003, 50},  {1002, 400},  {0, 1}};
+    int64_t gold = 0;
+    for (int day = 0; day < 10; ++day) {
+        SCOPED_TRACE(testing::Message() << "day " << day + 1);
+        const int index = day % 9;
+        const size_t k = static_cast<size_t>(index);
+        const size_t shown = link.received.size();
+        // Another day's button only plays its sound.
+        const size_t other = (k + 1) % 9;
+        ASSERT_TRUE(Click(book->m_btnReward[other]));
+        EXPECT_EQ(PlayerCounters::attendance.GetAt(1), day);
+
+        const int64_t goldBefore = PlayerCounters::GetGold();
+        const int64_t expectedGold =
+            rewards[index].item == 1001 ? PlayerValues::ApplyGoldBonus(rewards[index].amount) : 0;
+        ASSERT_TRUE(Click(book->m_btnReward[k]));
+        EXPECT_EQ(PlayerCounters::attendance.GetAt(1), day + 1);
+        EXPECT_EQ(SaveDataManager::GetInstance().LoadText("F0"),
+                  engine::Format("[{0},{1}]", PlayerCounters::attendance.GetAt(0), day + 1));
+        EXPECT_TRUE(UIPanelRollbook::isGetedReward());
+        if (index == UIPanelRollbook::kSummonDay) {
+            EXPECT_EQ(link.received.size(), shown) << "the box screen shows the summon";
+            EXPECT_TRUE(GameBasic::Instance()->isPanelEnable("PanelMainShopOpenBox"));
+            // A weapon box of kind 1 at the box level: its gold comes with the bonus, its copies are saved.
+            EXPECT_GT(PlayerCounters::GetGold(), goldBefore);
+            EXPECT_NE(SaveDataManager::GetInstance().LoadText("E7"), "");
+        } else {
+            ASSERT_EQ(link.received.size(), shown + 1);
+            EXPECT_EQ(link.received.back(),
+                      (std::map<int, int64_t>{{rewards[index].item, rewards[index].amount}}));
+            if (rewards[index].item == 1001) {
+                gold += expectedGold;
+                EXPECT_GT(expectedGold, rewards[index].amount);
+                EXPECT_EQ(PlayerCounters::GetGold() - goldBefore, expectedGold);
+            }
+        }
+        // Taken today: the same button does nothing more; the next day waits with its mark.
+        ASSERT_TRUE(Click(book->m_btnReward[k]));
+        EXPECT_EQ(PlayerCounters::attendance.GetAt(1), day + 1);
+        const int next = (day + 1) % 9;
+        for (int i = 0; i < 9; ++i) {
+            EXPECT_EQ(Shown(book->m_obCheck[static_cast<size_t>(i)]), i < next) << i;
+            EXPECT_TRUE(Shown(book->m_obDisable[static_cast<size_t>(i)]) == (i >= next)) << i;
+        }
+        EXPECT_EQ(TextOf(book->m_strRefreshTime), Countdown("12:00:00"));
+        NextDay();
+        ASSERT_EQ(Open(), book);
+        EXPECT_FALSE(Shown(book->m_obDisable[static_cast<size_t>(next)]));
+    }
+    EXPECT_EQ(StoredLong("A2"), 30 + 40 + 50 + 30);
+    EXPECT_EQ(StoredLong("A1"), 200 + 300 + 400);
+    EXPECT_GE(PlayerCounters::GetGold(), gold);
+}
+
+TEST_F(AttendanceBookTest, TheNextRewardOpensAtMidnightUtc) {
+    PlayerCounters::SetStageProgress(4);
+    EnterLobby();
+    UIPanelRollbook* book = Open();
+    ASSERT_NE(book, nullptr);
+    NextDay(11h + 59min + 50s);  // 23:59:50
+    ASSERT_EQ(Open(), book);
+    ASSERT_TRUE(Click(book->m_btnReward[0]));
+    GameBasic::Instance()->ClosePanel("PanelMainShopGetItems");
+    EXPECT_EQ(TextOf(book->m_strRefreshTime), Countdown("00:00:10"));
+    clock_.Advance(5s);
+    EXPECT_TRUE(UIPanelRollbook::isGetedReward());
+    clock_.Advance(6s);  // 00:00:01
+    EXPECT_FALSE(UIPanelRollbook::isGetedReward());
+    book->UpdateRefreshTime();
+    EXPECT_EQ(TextOf(book->m_strRefreshTime), Countdown("00:00:00"));
+    ASSERT_TRUE(Click(book->m_btnReward[1]));
+    EXPECT_EQ(PlayerCounters::attendance.GetAt(1), 2);
+}
+
+}  // namespace
+}  // namespace tz::test
