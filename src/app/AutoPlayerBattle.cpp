@@ -279,6 +279,10 @@ engine::Routine AutoPlayer::BattleChapter(bool giveUp) {
                 co_await WaitFor([board] { return !board->isCreatingBlock; }, "a creation batch");
                 if (m_failed) co_return;
             }
+            // A frame for the screen to answer the last drop (the tutorial points at the start then), as
+            // a player's next tap comes frames later.
+            co_await engine::NextFrame{};
+            if (m_failed) co_return;
             ready->UpdateWindow();
             Print(fmt::format("board: {} blocks placed, {} waiting, SP {}, power {}",
                               board->GetBattleBlocksCount(), board->waitingBlocks().size(),

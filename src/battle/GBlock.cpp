@@ -116,5 +116,5 @@ void GBlock::OnFrame() {
 void GBlock::OnDisable() {
     GObject::OnDisable();
     // Lashes still to come end with the block, as the routine they stand for would.
-    m_whipStage = 0;
+    m_whips = {};
 }

@@ -7,6 +7,7 @@
 // Frame step (battle mode): the whip's pending lashes, then the attack step, gated by the battle state, the
 // hero's health and the interval counted on game time. The whip's later lashes wait on the game clock in
 // the frame step rather than in a routine, so an attack allocates nothing.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -116,9 +117,13 @@ class GBlock : public GObject, public WeaponBlockStats {
     std::vector<GObject*> m_targets;
     widgets::SpriteRenderer* m_bodyRenderer = nullptr;
     bool m_battleMode = false;
-    // The whip's lashes still to come: 0 none, 1 the lash back, 2 the third lash (with 5135).
-    int m_whipStage = 0;
-    double m_whipNextAt = 0;
-    engine::Vec3 m_whipStart;
-    engine::Vec3 m_whipFirst;
+    // One whip attack's lashes still to come. Attacks overlap when the interval is shorter than the
+    // lashes, so each keeps its own; a stage of 0 marks a free entry.
+    struct WhipAttack {
+        int stage = 0;  // 1 the lash back, 2 the third lash (with 5135)
+        double nextAt = 0;
+        engine::Vec3 start;
+        engine::Vec3 first;
+    };
+    std::array<WhipAttack, 8> m_whips{};
 };

@@ -56,6 +56,12 @@ void GBlock::AttackStep() {
     GPlayer* hero = GPlayer::instance;
     if (!hero || hero->healthPoint() <= 0) return;
     if (GetWorld().GetTime().time - m_lastFireTime < m_attackCooldown) return;
+    // The whip takes its own jittered start, once per attack.
+    if (m_weaponType == WeaponType::Whip) {
+        StartWhip();
+        RestartCooldown();
+        return;
+    }
     const engine::Vec3 s = GetProjectileSpawnPoint(true);
     switch (m_weaponType) {
         case WeaponType::Axe: {
@@ -73,10 +79,6 @@ void GBlock::AttackStep() {
             if (down) ChangeByKind(*down);
             return;
         }
-        case WeaponType::Whip:
-            StartWhip();
-            RestartCooldown();
-            return;
         case WeaponType::Shuriken:
             for (float angle : {45.0f, 135.0f, 225.0f, 315.0f})
                 if (GProjectile* p =
@@ -150,27 +152,41 @@ GProjectile* GBlock::FireChainShot(GObject* target, engine::Vec3 s) {
 }
 
 void GBlock::StartWhip() {
-    m_whipStart = GetProjectileSpawnPoint(true);
+    WhipAttack w;
+    w.start = GetProjectileSpawnPoint(true);
     GPlayer* hero = GPlayer::instance;
-    m_whipFirst = hero && hero->isLeftDirection() ? engine::Vec3{-1, 0, 0} : engine::Vec3{1, 0, 0};
-    if (GProjectile* p = FireShot(m_whipFirst, m_whipStart, 1)) ChangeByKind(*p);
-    m_whipStage = 1;
-    m_whipNextAt = GetWorld().GetTime().time + 0.15;
+    w.first = hero && hero->isLeftDirection() ? engine::Vec3{-1, 0, 0} : engine::Vec3{1, 0, 0};
+    if (GProjectile* p = FireShot(w.first, w.start, 1)) ChangeByKind(*p);
+    w.stage = 1;
+    w.nextAt = GetWorld().GetTime().time + 0.15;
+    // A free entry, else the one nearest its end gives way (only with an interval far below the lashes').
+    WhipAttack* slot = &m_whips[0];
+    for (WhipAttack& e : m_whips) {
+        if (e.stage == 0) {
+            slot = &e;
+            break;
+        }
+        if (e.nextAt < slot->nextAt) slot = &e;
+    }
+    *slot = w;
 }
 
 void GBlock::StepWhip() {
-    if (m_whipStage == 0 || GetWorld().GetTime().time < m_whipNextAt) return;
-    if (m_whipStage == 1) {
-        if (GProjectile* p = FireShot(-m_whipFirst, m_whipStart, 1)) ChangeByKind(*p);
-        if (Has(5135)) {
-            m_whipStage = 2;
-            m_whipNextAt += 0.2;
-            return;
+    const double now = GetWorld().GetTime().time;
+    for (WhipAttack& w : m_whips) {
+        if (w.stage == 0 || now < w.nextAt) continue;
+        if (w.stage == 1) {
+            if (GProjectile* p = FireShot(-w.first, w.start, 1)) ChangeByKind(*p);
+            if (Has(5135)) {
+                w.stage = 2;
+                w.nextAt += 0.2;
+                continue;
+            }
+        } else if (GProjectile* p = FireShot(w.first, w.start, 1)) {
+            ChangeByKind(*p);
         }
-    } else if (GProjectile* p = FireShot(m_whipFirst, m_whipStart, 1)) {
-        ChangeByKind(*p);
+        w.stage = 0;
     }
-    m_whipStage = 0;
 }
 
 const std::string& GBlock::ProjectileName(int& critical) const {

@@ -326,12 +326,15 @@ engine::Routine GamePlay::RushRoutine() {
     const int spd = stageData->rateSpd.GetAt(r);
     const int hp = r * stageData->rateHp.GetAt(r);
     rushEvents.erase(rushEvents.begin());
+    // Kind before position, each its own statement: argument order is the compiler's choice.
     for (int i = 0; i < e[1]; ++i) {
-        QueueSpawn(stageData->PickMob(), hp, spd, GetRandomSpawnPosition(), true);
+        const int kind = stageData->PickMob();
+        QueueSpawn(kind, hp, spd, GetRandomSpawnPosition(), true);
         co_await engine::WaitSeconds{0.01f};
     }
     for (int i = 0; i < e[2]; ++i) {
-        QueueSpawn(stageData->PickBoss(), hp, spd, GetRandomSpawnPosition(), true);
+        const int kind = stageData->PickBoss();
+        QueueSpawn(kind, hp, spd, GetRandomSpawnPosition(), true);
         co_await engine::WaitSeconds{0.03f};
     }
 }

@@ -225,6 +225,22 @@ bool RoutineRunner::Resume(Entry& e, const Time& time) {
     return true;
 }
 
+void RoutineRunner::ResumeWaitersOf(uint64_t id, const Time& time) {
+    // A waiting parent was started first, so the pass has already looked at it: without this it would
+    // resume a frame after its child ended. Resuming may start routines; index, as the list may grow.
+    for (size_t i = 0; i < routines_.size(); ++i) {
+        Entry& w = *routines_[i];
+        if (w.stopped || !w.coro || w.running) continue;
+        const auto& p = w.coro.promise();
+        if (p.wait != WaitKind::ChildHandle || p.waitFor.id != id) continue;
+        if (!ResolveHandle(w.ownerHandle)) {
+            Finish(w);
+            continue;
+        }
+        if (!Resume(w, time)) ResumeWaitersOf(w.id, time);
+    }
+}
+
 void RoutineRunner::Finish(Entry& e) {
     e.stopped = true;
     if (e.coro) {
@@ -275,7 +291,7 @@ void RoutineRunner::Run(const Time& time, bool endOfFrame) {
             Finish(e);
             continue;
         }
-        if (ready) Resume(e, time);
+        if (ready && !Resume(e, time) && !endOfFrame) ResumeWaitersOf(e.id, time);
     }
     inEndPass_ = false;
     size_t kept = 0;

@@ -66,6 +66,8 @@ class RoutineRunner {
     bool Resume(Entry& e, const Time& time);
     bool Ready(const Entry& e, const Time& time, bool endOfFrame) const;
     void Finish(Entry& e);
+    // Resumes the routines waiting on routine `id`, which just ended, in the same pass.
+    void ResumeWaitersOf(uint64_t id, const Time& time);
     std::vector<EntryPtr> routines_;
     std::vector<EntryPtr> spare_;  // ended entries, reused by Start
     bool inEndPass_ = false;

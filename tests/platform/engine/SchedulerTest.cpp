@@ -143,8 +143,8 @@ TEST(Routines, NestedRoutinePredicateAndEndOfFrame) {
     h->StartRoutine(h->Parent());
     EXPECT_EQ(h->log, (std::vector<std::string>{"parent", "child"}));
     world.Step(0.1f);
-    world.Step(0.1f);
-    EXPECT_EQ(h->log, (std::vector<std::string>{"parent", "child", "child done", "parent done"}));
+    EXPECT_EQ(h->log, (std::vector<std::string>{"parent", "child", "child done", "parent done"}))
+        << "the parent resumes in the frame its child ends";
 
     h->log.clear();
     world.SetTimeScale(0);
