@@ -24,16 +24,6 @@ class BlockAttackTest : public HeroFixture {
         for (engine::Vec3 at : spots) formation.push_back(MakeEnemy(at));
     }
 
-    std::vector<GProjectile*> ShotsOf(const GBlock* block) const {
-        std::vector<GProjectile*> shots;
-        for (const PooledObject& p : play->PooledObjects())
-            if (engine::Node* n = p.sceneObject.Get())
-                if (auto* shot = n->GetComponent<GProjectile>();
-                    shot && shot->isActive() && shot->attackerObject() == block)
-                    shots.push_back(shot);
-        return shots;
-    }
-
     std::vector<GEnemy*> formation;
 };
 

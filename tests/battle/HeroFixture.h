@@ -12,18 +12,19 @@
 
 #include "battle/GEnemy.h"
 #include "battle/GPlayer.h"
+#include "battle/GProjectile.h"
 #include "battle/GamePlay.h"
 #include "battle/HeroResources.h"
 #include "battle/UITouchPad.h"
 #include "core/define/RulesFixture.h"
 #include "core/tables/ShippedTablesFixture.h"
 #include "core/tables/WeaponCatalog.h"
+#include "frame/SceneFrame.h"
 #include "platform/engine/Collider.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Physics.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/World.h"
-#include "frame/SceneFrame.h"
 
 namespace tz::test {
 
@@ -112,6 +113,17 @@ class HeroFixture : public RulesFixture {
             if (tune) tune(*component);
             return root;
         });
+    }
+
+    // The active shots that `attacker` fired.
+    std::vector<GProjectile*> ShotsOf(const GObject* attacker) const {
+        std::vector<GProjectile*> shots;
+        for (const PooledObject& p : play->PooledObjects())
+            if (engine::Node* n = p.sceneObject.Get())
+                if (auto* shot = n->GetComponent<GProjectile>();
+                    shot && shot->isActive() && shot->attackerObject() == attacker)
+                    shots.push_back(shot);
+        return shots;
     }
 
     size_t Count(BattleEvent kind) const { return play->battleLog.Count(kind); }

@@ -6,11 +6,13 @@
 
 #include "battle/GProjectile.h"
 #include "battle/HeroFixture.h"
+#include "core/player/PlayerCounters.h"
+#include "core/tables/EnemyTable.h"
+#include "frame/ScreenBuild.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Camera.h"
 #include "platform/widgets/Panel.h"
 #include "platform/widgets/Sprite.h"
-#include "frame/ScreenBuild.h"
 
 namespace tz::test {
 namespace {
@@ -267,6 +269,70 @@ TEST_F(HeroTest, DamageIsRaisedReducedByTheAttackersKindAndNeverBelowOne) {
         int64_t again = 5;
         EXPECT_EQ(hero->SetDamage(c.attacker, again), 0) << "within 0.5 s of real time";
         H().StepSeconds(0.55f);
+    }
+}
+
+TEST_F(HeroTest, TheDodgeChanceIsTheShareOfHitsMissedAndIsCappedAtHalf) {
+    StartFight();
+    GEnemy* melee = MakeEnemy({4, 4, 0});
+    struct Case {
+        int dodge;
+        double share;
+    };
+    for (const Case& c : {Case{10, 0.10}, Case{80, 0.50}, Case{0, 0.0}}) {
+        SCOPED_TRACE(c.dodge);
+        PlayerValues::abilityValues[5017].SetValue(c.dodge);
+        int dodged = 0;
+        constexpr int kHits = 2000;
+        for (int i = 0; i < kHits; ++i) {
+            hero->SetHealthPoint(hero->healthPointMax());
+            hero->lastHitTime = -1e9;
+            int64_t damage = 5;
+            if (hero->SetDamage(melee, damage) == -1) ++dodged;
+        }
+        EXPECT_NEAR(static_cast<double>(dodged) / kHits, c.share, 0.03);
+    }
+}
+
+TEST_F(HeroTest, TheArtifactsFlatReductionCountsTwiceBeforeThePercent) {
+    // The artifact at level 5: 0.025 x 25 + 0.5 x 5 = 3.125, so 3 a call and 6 in all.
+    PlayerCounters::artifactLevels.SetAt(5, 5);
+    StartFight();
+    GEnemy* melee = MakeEnemy({4, 4, 0});
+    struct Case {
+        int meleeCut;
+        int64_t damage, dealt;
+    };
+    const Case cases[] = {{0, 5, 1}, {20, 10, 4}, {0, 20, 14}, {50, 20, 7}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.damage * 100 + c.meleeCut);
+        PlayerValues::abilityValues[5015].SetValue(c.meleeCut);
+        hero->SetHealthPoint(hero->healthPointMax());
+        hero->lastHitTime = -1e9;
+        int64_t damage = c.damage;
+        EXPECT_EQ(hero->SetDamage(melee, damage), 1);
+        EXPECT_EQ(damage, c.dealt);
+    }
+    PlayerCounters::artifactLevels.SetAt(5, 0);
+}
+
+TEST_F(HeroTest, ARangedEnemyTouchingTheHeroHitsOnEntryOnly) {
+    StartFight();
+    struct Case {
+        int kind;  // its table row: 3000 melee, 3002 ranged, both standing here
+        size_t hits;
+    };
+    for (const Case& c : {Case{3002, 1}, Case{3000, 3}}) {
+        SCOPED_TRACE(c.kind);
+        GEnemy* e = MakeEnemy({4, 4, 0}, 1000, 10);
+        e->info = &EnemyTable::GetInstance().GetEnemyInfo(c.kind);
+        const size_t before = HeroHits().size();
+        e->GetNode()->SetPosition({0, 0, 0});
+        H().StepSeconds(2.5f);
+        EXPECT_EQ(HeroHits().size() - before, c.hits);
+        e->GetNode()->Destroy();
+        play->enemies.clear();
+        H().StepSeconds(1.0f);
     }
 }
 

@@ -314,3 +314,56 @@ TEST_F(SignatureSkillTest, FogSlowsTheEnemiesItHurtsOnlyWithTheLateScythes) {
 
 }  // namespace
 }  // namespace tz::test
+
+namespace tz::test {
+namespace {
+
+TEST_F(SignatureSkillTest, EachSkillLooksForItsTargetWithinItsOwnReach) {
+    struct Case {
+        int weaponId;
+        WeaponType kind;
+        const char* key;  // what the skill leaves when it finds a target
+        float reach;
+    };
+    const Case cases[] = {
+        {2310, WeaponType::Staff, "04Ability_5310", 2.4f},
+        {2340, WeaponType::Axe, "04Ability_5340", 2.5f},
+    };
+    for (const Case& c : cases) {
+        for (float off : {-0.1f, 0.1f}) {
+            SCOPED_TRACE(std::string(c.key) + (off < 0 ? " inside" : " outside"));
+            StartFight({c.weaponId});
+            GEnemy* e = MakeEnemy(hero->GetNode()->Position() + engine::Vec3{0, c.reach + off, 0});
+            hero->SetAbilityVisibility(c.kind, true);
+            const size_t areas = Active<GDamageArea>(c.key).size();
+            const size_t shots = Active<GProjectile>(c.key).size();
+            EXPECT_EQ(areas + shots, off < 0 ? 1u : 0u);
+            for (GDamageArea* a : Active<GDamageArea>(c.key)) a->DestroyDamageArea();
+            for (GProjectile* p : Active<GProjectile>(c.key)) p->GetNode()->SetActive(false);
+            e->GetNode()->Destroy();
+            play->enemies.clear();
+            H().Step();
+        }
+    }
+    // The shuriken aims at an enemy within 3.5 and straight ahead otherwise: its middle star shows which.
+    for (float off : {-0.1f, 0.1f}) {
+        SCOPED_TRACE(off < 0 ? "stars inside" : "stars outside");
+        StartFight({2400});
+        GEnemy* e = MakeEnemy(hero->GetNode()->Position() + engine::Vec3{0, 3.5f + off, 0});
+        hero->abilityActive[WeaponType::Shuriken] = true;
+        hero->SetAbilityVisibility(WeaponType::Shuriken, true);
+        const auto stars = Active<GProjectile>("04Ability_5401");
+        ASSERT_EQ(stars.size(), 3u);
+        const bool up = std::any_of(stars.begin(), stars.end(), [](GProjectile* s) {
+            return std::abs(s->direction().x) < 1e-4f && s->direction().y > 0.999f;
+        });
+        EXPECT_EQ(up, off < 0);
+        for (GProjectile* s : stars) s->GetNode()->SetActive(false);
+        e->GetNode()->Destroy();
+        play->enemies.clear();
+        H().Step();
+    }
+}
+
+}  // namespace
+}  // namespace tz::test
