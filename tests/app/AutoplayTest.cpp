@@ -289,9 +289,10 @@ TEST_F(Autoplay, TheScriptedPlayerWinsStageOneAndASeedReplaysItsLine) {
 }
 
 // Ten runs on one settings folder, as a person runs the main job again and again: each ends well, and
-// neither the stage nor the tutorial ever goes back. The stamina runs out on the third run; from then on
-// each run finds the stamina screen at its battles and says when the next one can start. The runs are not
-// paced to the clock (a frame count far beyond a run's), which changes nothing a run does offline.
+// neither the stage nor the tutorial ever goes back. The stamina runs out in the second run; from the
+// third on the first battle already finds the stamina screen, and the run says when the next battle can
+// start. The runs are not paced to the clock (a frame count far beyond a run's), which changes nothing a
+// run does offline.
 TEST_F(Autoplay, TenRunsOnOneSettingsFolderEachEndWellAndProgressNeverGoesBack) {
     std::vector<std::string> args = Args();
     args.insert(args.end(), {"--frames", "100000000"});
