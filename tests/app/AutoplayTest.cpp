@@ -374,6 +374,16 @@ TEST_F(AutoplayWithBackend, WithABackEndTheGuestAsksItsTimeAndConsent) {
     for (const char* line : {"stamina refilled: ", "battle result: victory stage 7 ", "review prompt: [",
                              "tap four stars", "review: "})
         EXPECT_TRUE(Has(again.out, line)) << line << "\n" << again.out;
+
+    // A third time: the day's videos are spent and the stamina runs out; the gems the packs brought pay
+    // for a refill (100 of them for 25 stamina), and the battle is played.
+    const GameRun third = RunGame(args);
+    ASSERT_FALSE(third.hung) << third.out;
+    EXPECT_EQ(third.exitCode, 0) << third.out;
+    const size_t refill = third.out.find("stamina refilled for gems: 0 -> 25, gems ");
+    ASSERT_NE(refill, std::string::npos) << third.out;
+    EXPECT_NE(third.out.find("battle result: victory stage ", refill), std::string::npos) << third.out;
+    EXPECT_TRUE(Has(third.out, "done: reached the lobby and looked at its tabs")) << third.out;
 }
 
 // The save upload that follows a purchase answers late: its loading screen is still up when the
