@@ -503,7 +503,7 @@ engine::Routine AutoPlayer::RefillStaminaForBattle(int cost) {
         if (m_failed) co_return;
     }
     const int wait = SecondsUntilStamina(cost);
-    Print(fmt::format("no battle this run: the next battle can start in {}:{:02}:{:02}", wait / 3600,
+    Print(fmt::format("battle left out: the next battle can start in {}:{:02}:{:02}", wait / 3600,
                       wait / 60 % 60, wait % 60));
     m_staminaShort = true;
 }

@@ -328,7 +328,7 @@ TEST_F(Autoplay, TenRunsOnOneSettingsFolderEachEndWellAndProgressNeverGoesBack) 
         // From the third run the first battle finds too little stamina; offline the gems never pay for a
         // refill.
         if (i >= 3) {
-            for (const char* line : {"stamina short: ", "no battle this run: the next battle can start in "})
+            for (const char* line : {"stamina short: ", "battle left out: the next battle can start in "})
                 EXPECT_TRUE(Has(run.out, line)) << line << "\n" << run.out;
         }
     }
