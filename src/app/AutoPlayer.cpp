@@ -6,6 +6,13 @@
 #include <utility>
 
 #include "core/player/PlayerCounters.h"
+#include "frame/AutoFade.h"
+#include "frame/GameLobby.h"
+#include "frame/GameLogo.h"
+#include "frame/ToggleButton.h"
+#include "frame/UIPanelMainFore.h"
+#include "frame/UIPanelMainLobby.h"
+#include "frame/UIPanelMessagebox.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Node.h"
@@ -14,13 +21,6 @@
 #include "platform/widgets/Label.h"
 #include "platform/widgets/UiInput.h"
 #include "platform/widgets/Widget.h"
-#include "frame/GameLobby.h"
-#include "frame/GameLogo.h"
-#include "frame/AutoFade.h"
-#include "frame/ToggleButton.h"
-#include "frame/UIPanelMainFore.h"
-#include "frame/UIPanelMainLobby.h"
-#include "frame/UIPanelMessagebox.h"
 
 namespace {
 
@@ -100,6 +100,17 @@ engine::Routine AutoPlayer::WaitFor(std::function<bool()> ready, std::string wha
     }
 }
 
+bool AutoPlayer::TakesTap(engine::Node* node, engine::Vec2* point) {
+    const auto* hitBox = node && Shown(node) ? node->GetComponent<widgets::HitBox>() : nullptr;
+    engine::Camera* camera = node ? widgets::FindUiCamera(*node) : nullptr;
+    if (!hitBox || !camera) return false;
+    const engine::Vec2 at = camera->WorldToScreenPoint(hitBox->WorldCenter()).xy();
+    if (point) *point = at;
+    const widgets::UiInput& ui = widgets::UiInput::Of(GetWorld());
+    const auto hit = ui.Raycast(at, true);
+    return !ui.ClicksBlocked() && hit && hit->node && (hit->node == node || hit->node->IsChildOf(node));
+}
+
 engine::Routine AutoPlayer::Tap(engine::Node* target, std::string name) {
     const widgets::HitBox* box = target ? target->GetComponent<widgets::HitBox>() : nullptr;
     if (!box || !widgets::FindUiCamera(*target) || !Shown(target)) {
@@ -115,13 +126,8 @@ engine::Routine AutoPlayer::Tap(engine::Node* target, std::string name) {
             engine::Node* node = handle.Get();
             if (!node || !Shown(node)) return true;
             const auto* hitBox = node->GetComponent<widgets::HitBox>();
-            engine::Camera* camera = widgets::FindUiCamera(*node);
-            if (!hitBox || !camera) return true;
-            point = camera->WorldToScreenPoint(hitBox->WorldCenter()).xy();
-            const widgets::UiInput& ui = widgets::UiInput::Of(GetWorld());
-            const auto hit = ui.Raycast(point, true);
-            return !ui.ClicksBlocked() && hit && hit->node &&
-                   (hit->node == node || hit->node->IsChildOf(node));
+            if (!hitBox || !widgets::FindUiCamera(*node)) return true;
+            return TakesTap(node, &point);
         },
         "\"" + name + "\" to take a tap");
     if (m_failed) co_return;

@@ -16,6 +16,7 @@
 
 #include "online/ServerRequestClient.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/Routine.h"
 
 namespace engine {
@@ -48,6 +49,8 @@ class AutoPlayer : public engine::Component {
     // A finger down on the middle of the object's touch area, and up again a frame later, once a touch
     // there would reach the object (nothing covers it, no click guard holds); fails after kWaitLimitSeconds.
     engine::Routine Tap(engine::Node* target, std::string name);
+    // A touch on the middle of the object's touch area would reach it now; `point` gets that point.
+    bool TakesTap(engine::Node* node, engine::Vec2* point = nullptr);
     void Print(std::string_view line);
     void Fail(std::string_view why);
     void PrintFrontBar();
@@ -65,6 +68,9 @@ class AutoPlayer : public engine::Component {
     // A stage through the board and the battle screens, back to the lobby (AutoPlayerBattle.cpp);
     // `giveUp`: an extra battle paid with a video's stamina and given up from the pause screen.
     engine::Routine BattleChapter(bool giveUp = false);
+    // The stamina screen the start button opened for a stage costing `cost`: a refill for gems where the
+    // gems pay for one, else it is closed, the time until the next battle printed and m_staminaShort set.
+    engine::Routine RefillStaminaForBattle(int cost);
     // Presses what the tutorial overlay asks for until one step ends, or nothing is asked for
     // `settleSeconds` (AutoPlayerTutorial.cpp).
     engine::Routine FollowTutorial(float settleSeconds);
@@ -80,4 +86,6 @@ class AutoPlayer : public engine::Component {
     bool m_tutorialStartedBattle = false;
     int m_tutorialBattles = 0;
     int m_shopVisits = 0;
+    // The last battle chapter found too little stamina and played no battle.
+    bool m_staminaShort = false;
 };

@@ -6,26 +6,26 @@
 
 #include <algorithm>
 
-#include "app/AutoPlayer.h"
-#include "core/define/GameDefine.h"
-#include "core/player/PlayerCounters.h"
-#include "core/save/SaveDataManager.h"
-#include "online/ServerRequestClient.h"
-#include "platform/engine/Node.h"
-#include "platform/widgets/Label.h"
-#include "platform/widgets/Sprite.h"
-#include "frame/GameLobby.h"
-#include "frame/GameLogo.h"
 #include "account/UIPanelOption.h"
 #include "account/UIPanelOptionLanguage.h"
 #include "account/UIPanelOptionMailOpen.h"
 #include "account/UIPanelOptionMailbox.h"
 #include "account/UIPanelPolicy.h"
 #include "account/UIPanelReview.h"
+#include "app/AutoPlayer.h"
+#include "core/define/GameDefine.h"
+#include "core/player/PlayerCounters.h"
+#include "core/save/SaveDataManager.h"
 #include "frame/AutoFade.h"
+#include "frame/GameLobby.h"
+#include "frame/GameLogo.h"
 #include "frame/UIPanelMainFore.h"
 #include "frame/UIPanelMainLobby.h"
 #include "frame/UIPanelMessagebox.h"
+#include "online/ServerRequestClient.h"
+#include "platform/engine/Node.h"
+#include "platform/widgets/Label.h"
+#include "platform/widgets/Sprite.h"
 #include "progression/UIPanelStageSelect.h"
 
 namespace {
@@ -210,6 +210,11 @@ engine::Routine AutoPlayer::AccountChapter() {
             if (ShownBox()) {
                 co_await closeNotice("claim failed");
                 if (m_failed) co_return;
+                // A failed claim leaves the mail open over the mailbox, its rewards still in it.
+                if (auto* open = ShownScreen<UIPanelOptionMailOpen>("PanelOptionMailOpen")) {
+                    co_await Tap(open->m_btnExit, "mail close");
+                    if (m_failed) co_return;
+                }
             } else {
                 Print(fmt::format(
                     "mail claimed: gems {}, gold {}; row {}", PlayerCounters::GetGems(),

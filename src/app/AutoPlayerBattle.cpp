@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/AutoPlayer.h"
+#include "app/AutoPlayerLook.h"
 #include "battle/GBlock.h"
 #include "battle/GamePlay.h"
 #include "board/GBlockBoard.h"
@@ -23,6 +24,13 @@
 #include "core/define/GameDefine.h"
 #include "core/player/PlayerCounters.h"
 #include "core/tables/StageTable.h"
+#include "core/tables/StaticTables.h"
+#include "frame/AutoFade.h"
+#include "frame/GameLobby.h"
+#include "frame/SwitchButton.h"
+#include "frame/UIPanelMainFore.h"
+#include "frame/UIPanelMainLobby.h"
+#include "frame/UIPanelMessagebox.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Collider.h"
 #include "platform/engine/Input.h"
@@ -32,12 +40,6 @@
 #include "platform/widgets/ProgressBar.h"
 #include "platform/widgets/Sprite.h"
 #include "platform/widgets/Widget.h"
-#include "frame/GameLobby.h"
-#include "frame/AutoFade.h"
-#include "frame/SwitchButton.h"
-#include "frame/UIPanelMainFore.h"
-#include "frame/UIPanelMainLobby.h"
-#include "frame/UIPanelMessagebox.h"
 #include "progression/UIPanelStamina.h"
 #include "progression/UIPanelTutorial.h"
 
@@ -154,6 +156,25 @@ bool TutorialPointing() {
     return overlay && Shown(overlay->GetCopy());
 }
 
+bool BoardPhaseShown() {
+    return UIPanelReady::get() && Shown(UIPanelReady::get()->GetNode()) && !AutoFade::Fading();
+}
+
+bool StaminaScreenShown() {
+    const auto* stamina = autoplay::Screen<UIPanelStamina>();
+    return stamina && Shown(stamina->GetNode());
+}
+
+// Seconds until the stamina regenerates to `needed`, one point per regeneration interval.
+int SecondsUntilStamina(int needed) {
+    const int missing = needed - PlayerCounters::GetStamina();
+    if (missing <= 0) return 0;
+    const int interval = StaticTables::StaminaRegenSeconds.GetValue();
+    const int64_t since = PlayerCounters::staminaRegenStart;
+    const int intoInterval = since ? GameDefine::Define::GetDeltaTimeOfCurrentTime(since) : 0;
+    return std::max(0, interval - intoInterval) + (missing - 1) * interval;
+}
+
 int ChooseAbility(const std::vector<int>& offered) {
     for (int want : kPreferred)
         for (size_t i = 0; i < offered.size(); ++i)
@@ -210,14 +231,23 @@ engine::Routine AutoPlayer::BattleChapter(bool giveUp) {
         if (!affordable) co_return;
     }
     // The tutorial's press on the start button has started its battles already.
+    m_staminaShort = false;
     if (giveUp || !m_tutorialStartedBattle) {
         co_await Tap(lobby ? lobby->m_btnStartBattle : nullptr, "start battle");
         if (m_failed) co_return;
     }
-    co_await WaitFor(
-        [] { return UIPanelReady::get() && Shown(UIPanelReady::get()->GetNode()) && !AutoFade::Fading(); },
-        "the board phase");
+    // A stage that costs more stamina than the player has opens the stamina screen instead: a refill for
+    // gems and a second press, or the run goes on without the battle.
+    co_await WaitFor([] { return BoardPhaseShown() || StaminaScreenShown(); }, "the board phase");
     if (m_failed) co_return;
+    if (!BoardPhaseShown()) {
+        co_await RefillStaminaForBattle(lobby ? lobby->GetStaminaCost() : 0);
+        if (m_failed || m_staminaShort) co_return;
+        co_await Tap(lobby ? lobby->m_btnStartBattle : nullptr, "start battle");
+        if (m_failed) co_return;
+        co_await WaitFor(&BoardPhaseShown, "the board phase");
+        if (m_failed) co_return;
+    }
     engine::Input& input = GetWorld().GetInput();
     bool pauseSeen = false;
     int lastWave = 0;
@@ -449,4 +479,31 @@ engine::Routine AutoPlayer::BattleChapter(bool giveUp) {
     PrintScreenOnTop();
     PrintFrontBar();
     PrintLobbyTab();
+}
+
+engine::Routine AutoPlayer::RefillStaminaForBattle(int cost) {
+    auto* stamina = autoplay::Screen<UIPanelStamina>();
+    co_await WaitFor([stamina] { return !LabelText(stamina->m_strRefreshTime).empty(); },
+                     "the stamina screen's reset countdown");
+    if (m_failed) co_return;
+    Print(fmt::format("stamina short: {} of the stage's {} | {}", PlayerCounters::GetStamina(), cost,
+                      autoplay::StaminaLine()));
+    if (GameDefine::Define::isButtonEnable(stamina->m_btnBuyOfGem)) {
+        const int before = PlayerCounters::GetStamina(), gems = PlayerCounters::GetGems();
+        co_await Tap(stamina->m_btnBuyOfGem, "stamina for gems");
+        if (m_failed) co_return;
+        co_await WaitFor([stamina] { return !Shown(stamina->GetNode()); }, "the gem refill");
+        if (m_failed) co_return;
+        Print(fmt::format("stamina refilled for gems: {} -> {}, gems {} -> {}", before,
+                          PlayerCounters::GetStamina(), gems, PlayerCounters::GetGems()));
+        if (PlayerCounters::GetStamina() >= cost) co_return;
+    }
+    if (Shown(stamina->GetNode())) {
+        co_await Tap(stamina->m_btnExit, "close stamina");
+        if (m_failed) co_return;
+    }
+    const int wait = SecondsUntilStamina(cost);
+    Print(fmt::format("battle left out: the next battle can start in {}:{:02}:{:02}", wait / 3600,
+                      wait / 60 % 60, wait % 60));
+    m_staminaShort = true;
 }

@@ -9,8 +9,8 @@
 #include "app/AutoPlayerLook.h"
 #include "core/player/PlayerCounters.h"
 #include "core/tables/PotentialTable.h"
-#include "platform/engine/Settings.h"
 #include "frame/UIPanelMainFore.h"
+#include "platform/engine/Settings.h"
 #include "progression/UIPanelMainPotential.h"
 #include "progression/UIPanelMainPotentialSummon.h"
 #include "progression/UIPanelMission.h"
@@ -113,6 +113,11 @@ engine::Routine AutoPlayer::PlayGoals() {
         co_await Tap(FrontTab(2), "tab Potential");
         if (m_failed) co_return;
         UIPanelMainPotential* potential = Screen<UIPanelMainPotential>();
+        if (!potential || !Shown(potential->GetNode())) {
+            PrintScreenOnTop();
+            Fail("the potential tab did not open");
+            co_return;
+        }
         Print(fmt::format("potential: {} | next upgrade {} | gold {}", Text(potential->m_strTotalLv),
                           Text(potential->m_strCostOfUpgrade), PlayerCounters::GetGold()));
         if (Shown(potential->m_btnUpgrade) && GameDefine::Define::isButtonEnable(potential->m_btnUpgrade)) {

@@ -6,14 +6,16 @@
 
 #include <string>
 
+#include "core/define/GameDefine.h"
 #include "core/player/PlayerCounters.h"
-#include "platform/engine/Node.h"
-#include "platform/widgets/Label.h"
 #include "frame/GameBasic.h"
-#include "shop/UIPanelMainShopGetItems.h"
 #include "frame/ToggleButton.h"
 #include "frame/UIPanelMainFore.h"
 #include "frame/UIPanelMainLobby.h"
+#include "platform/engine/Node.h"
+#include "platform/widgets/Label.h"
+#include "progression/UIPanelStamina.h"
+#include "shop/UIPanelMainShopGetItems.h"
 
 namespace autoplay {
 
@@ -53,6 +55,18 @@ inline std::string ReceivedLine() {
     if (auto* received = Screen<UIPanelMainShopGetItems>())
         for (const auto& [id, count] : received->PageItems()) items += fmt::format(" {}x{}", id, count);
     return "received items:" + (items.empty() ? std::string(" nothing") : items);
+}
+
+// The stamina screen as the player reads it: the daily reset, the refills left and their price.
+inline std::string StaminaLine() {
+    UIPanelStamina* stamina = Screen<UIPanelStamina>();
+    return fmt::format("stamina screen: {} | gem refills {} for {}{} | video refills {}{} | stamina {}",
+                       Text(stamina->m_strRefreshTime), Text(stamina->m_strRemainCountOfGem),
+                       Text(stamina->m_strCostOfGemCount),
+                       GameDefine::Define::isButtonEnable(stamina->m_btnBuyOfGem) ? "" : " (too few gems)",
+                       Text(stamina->m_strRemainCountOfVideo),
+                       GameDefine::Define::isButtonEnable(stamina->m_btnBuyOfVideo) ? "" : " (none left)",
+                       PlayerCounters::GetStamina());
 }
 
 // Lifts the stage progress to at least `stage` while it lives and puts the earned one back after. Only a

@@ -8,15 +8,15 @@
 #include <string_view>
 #include <vector>
 
+#include "account/UIPanelReview.h"
 #include "app/AutoPlayer.h"
 #include "app/AutoPlayerLook.h"
 #include "board/UISlotAbility.h"
 #include "core/player/PlayerCounters.h"
 #include "core/tables/WeaponCatalog.h"
-#include "platform/widgets/Sprite.h"
-#include "account/UIPanelReview.h"
 #include "frame/UIPanelMainFore.h"
 #include "frame/UIPanelMessagebox.h"
+#include "platform/widgets/Sprite.h"
 #include "progression/UIPanelMainWeapon.h"
 #include "progression/UIPanelMainWeaponChange.h"
 #include "progression/UIPanelMainWeaponInfo.h"
@@ -36,6 +36,9 @@ constexpr int kBattles = 2;
 // A stage the lobby offers the quick battle on. Not 11, the first: the tutorial greets that stage with its
 // quick-battle step, which a lent stage must not set off and save.
 constexpr int kQuickBattleStage = 12;
+
+// The weapon every player owns from the start.
+constexpr int kStarterWeapon = 2100;
 
 UISlotWeapon* WeaponCell(int weaponId) {
     UIPanelMainWeapon* screen = Screen<UIPanelMainWeapon>();
@@ -119,17 +122,6 @@ std::string LabelsLine(std::string line, const UIPanelBasic& popup,
     return line;
 }
 
-std::string StaminaLine() {
-    UIPanelStamina* stamina = Screen<UIPanelStamina>();
-    return fmt::format("stamina screen: {} | gem refills {} for {}{} | video refills {}{} | stamina {}",
-                       Text(stamina->m_strRefreshTime), Text(stamina->m_strRemainCountOfGem),
-                       Text(stamina->m_strCostOfGemCount),
-                       GameDefine::Define::isButtonEnable(stamina->m_btnBuyOfGem) ? "" : " (too few gems)",
-                       Text(stamina->m_strRemainCountOfVideo),
-                       GameDefine::Define::isButtonEnable(stamina->m_btnBuyOfVideo) ? "" : " (none left)",
-                       PlayerCounters::GetStamina());
-}
-
 // The chapter's stages: how many are open, how many greyed (still locked).
 std::string StageListLine(const UIPanelStageSelectDiff& stages) {
     int greyed = 0;
@@ -207,13 +199,10 @@ engine::Routine AutoPlayer::PlayProgression() {
         co_await Tap(stages->m_btnEnterBattle, "select stage");
         if (m_failed) co_return;
         PrintLobbyTab();
-        if (PlayerCounters::GetStamina() < Lobby()->GetStaminaCost()) {
-            Print("stage selection: too little stamina for a battle");
-            break;
-        }
         m_tutorialStartedBattle = false;
         co_await BattleChapter();
         if (m_failed) co_return;
+        if (m_staminaShort) break;
         co_await TutorialChapter();
         if (m_failed) co_return;
         // Clearing stage 7 brings up the one-time review prompt over the lobby: four stars, and the thanks.
@@ -277,11 +266,19 @@ engine::Routine AutoPlayer::PlayProgression() {
         if (!affordable) break;
     }
 
-    // The weapon tab again: upgrade the starter weapon, then equip an owned weapon outside the deck.
+    // The weapon tab again: upgrade the first weapon in the list the player can pay for (else look at the
+    // starter weapon), then equip an owned weapon outside the deck.
     co_await Tap(FrontTab(0), "tab Weapon");
     if (m_failed) co_return;
     Print(WeaponTabLine());
-    co_await Tap(WeaponCell(2100) ? WeaponCell(2100)->GetNode() : nullptr, "weapon 2100");
+    UISlotWeapon* upgradable = WeaponCell(kStarterWeapon);
+    for (UISlotWeapon* cell : Screen<UIPanelMainWeapon>()->weaponCells)
+        if (cell && UIPanelMainWeaponInfo::CanUpgrade(cell->GetWeaponId()) && TakesTap(cell->GetNode())) {
+            upgradable = cell;
+            break;
+        }
+    co_await Tap(upgradable ? upgradable->GetNode() : nullptr,
+                 "weapon " + std::to_string(upgradable ? upgradable->GetWeaponId() : kStarterWeapon));
     if (m_failed) co_return;
     Print(WeaponInfoLine());
     UIPanelMainWeaponInfo* info = Screen<UIPanelMainWeaponInfo>();

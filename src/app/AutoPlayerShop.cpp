@@ -8,8 +8,13 @@
 #include "app/AutoPlayerLook.h"
 #include "core/define/GameDefine.h"
 #include "core/player/PlayerCounters.h"
-#include "platform/widgets/Label.h"
 #include "frame/GameBasic.h"
+#include "frame/ToggleButton.h"
+#include "frame/UIPanelMainFore.h"
+#include "frame/UIPanelMainLobby.h"
+#include "frame/UIPanelMessagebox.h"
+#include "online/ServerRequestClient.h"
+#include "platform/widgets/Label.h"
 #include "shop/PurchaseManager.h"
 #include "shop/UIPanelBuyPackage.h"
 #include "shop/UIPanelMainShop.h"
@@ -19,15 +24,13 @@
 #include "shop/UIPanelMainShopGetItems.h"
 #include "shop/UIPanelMainShopOpenBox.h"
 #include "shop/UIPanelMainShopRefresh.h"
-#include "frame/ToggleButton.h"
-#include "frame/UIPanelMainFore.h"
-#include "frame/UIPanelMainLobby.h"
-#include "frame/UIPanelMessagebox.h"
 
 namespace {
 
 constexpr int kShopTab = 3;
 constexpr int kLobbyTab = 1;
+// Game seconds without a request or a new screen after which a purchase counts as settled.
+constexpr float kSettleSeconds = 0.5f;
 
 bool Showing(const engine::Node* node) {
     return node && node->ActiveInHierarchy();
@@ -60,24 +63,54 @@ std::string ItemsText(const ShopItemList& items) {
 }  // namespace
 
 engine::Routine AutoPlayer::ShopChapter() {
-    // A store purchase ends on the received items (printed, then closed) or on a notice (printed, closed).
+    // A store purchase ends on what the game shows once it is done: the received items, a notice (a
+    // refused order, or a cloud save of the grant that failed over the items), both, or nothing. Each is
+    // printed and closed, the notice on top first.
     auto storePurchaseEnds = [this](std::string what) -> engine::Routine {
-        auto ended = [] {
-            const auto* received = Find<UIPanelMainShopGetItems>("PanelMainShopGetItems");
-            const auto* box = Find<UIPanelMessagebox>("PanelMessagebox");
-            const bool buying = InAppManager::instance && InAppManager::instance->isPurchasing;
-            return (Showing(received) && received->CanClose()) || (Showing(box) && !buying);
+        auto received = [] {
+            auto* items = Find<UIPanelMainShopGetItems>("PanelMainShopGetItems");
+            return Showing(items) ? items : nullptr;
         };
-        co_await WaitFor(ended, what);
-        if (m_failed) co_return;
-        if (auto* received = Find<UIPanelMainShopGetItems>("PanelMainShopGetItems"); Showing(received)) {
-            Print("received: " + ItemsText(received->PageItems()));
-            co_await Tap(received->m_objCloseTab, "close received items");
-            if (!m_failed && Showing(received)) Fail("the received items stayed open after the close tap");
-        } else if (auto* box = Find<UIPanelMessagebox>("PanelMessagebox")) {
-            Print("purchase not made: " + LabelText(box->m_strContent));
-            co_await Tap(box->m_btnExit, "close notice");
+        auto notice = [] {
+            auto* box = Find<UIPanelMessagebox>("PanelMessagebox");
+            return Showing(box) ? box : nullptr;
+        };
+        // No order, loading screen or request under way, and the items (if up) can be closed.
+        auto quiet = [received] {
+            const bool buying = InAppManager::instance && InAppManager::instance->isPurchasing;
+            GameBasic* scene = GameBasic::Instance();
+            return !buying && !(scene && scene->isPanelEnable("PanelLoading")) &&
+                   !ServerRequestClient::GetInstance().IsBusy() && (!received() || received()->CanClose());
+        };
+        bool itemsSeen = false, anything = false;
+        for (int shown = 0; shown < 4; ++shown) {
+            // Printed as soon as they can be closed, while a request behind them may still run.
+            co_await WaitFor([&] { return (received() && received()->CanClose()) || quiet(); }, what);
+            if (m_failed) co_return;
+            if (auto* items = received(); items && !itemsSeen) {
+                itemsSeen = anything = true;
+                Print("received: " + ItemsText(items->PageItems()));
+            }
+            // Quiet for a moment, so a screen opened on the frame the last one closed is read too.
+            co_await WaitFor(quiet, what);
+            if (m_failed) co_return;
+            co_await engine::WaitSeconds{kSettleSeconds};
+            if (!quiet()) continue;
+            if (UIPanelMessagebox* box = notice()) {
+                anything = true;
+                Print((itemsSeen ? "notice after the purchase: " : "purchase not made: ") +
+                      LabelText(box->m_strContent));
+                co_await Tap(box->m_btnExit, "close notice");
+            } else if (UIPanelMainShopGetItems* items = received()) {
+                co_await Tap(items->m_objCloseTab, "close received items");
+                if (!m_failed && Showing(items)) Fail("the received items stayed open after the close tap");
+            } else {
+                if (!anything) Print("purchase: nothing shown after it");
+                co_return;
+            }
+            if (m_failed) co_return;
         }
+        Fail("screens kept coming after " + what);
     };
     // A pop-up with a pay button: paid when the player can pay (the pop-up then closes), else closed.
     auto payOrClose = [this](UIPanelBasic* popup, engine::Node* pay, std::string what) -> engine::Routine {

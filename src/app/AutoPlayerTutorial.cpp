@@ -3,14 +3,14 @@
 #include <fmt/format.h>
 
 #include "app/AutoPlayer.h"
+#include "frame/GameBasic.h"
+#include "frame/UIPanelMainLobby.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/World.h"
 #include "platform/widgets/Label.h"
-#include "frame/GameBasic.h"
-#include "shop/UIPanelMainShopGetItems.h"
-#include "frame/UIPanelMainLobby.h"
 #include "progression/UIPanelMainPotential.h"
 #include "progression/UIPanelTutorial.h"
+#include "shop/UIPanelMainShopGetItems.h"
 
 namespace {
 
@@ -132,7 +132,7 @@ engine::Routine AutoPlayer::TutorialChapter() {
         if (m_failed) co_return;
         if (m_tutorialStartedBattle) {
             co_await BattleChapter();
-            if (m_failed) co_return;
+            if (m_failed || m_staminaShort) co_return;
             m_tutorialBattles++;
             continue;
         }

@@ -10,12 +10,12 @@
 #include "core/tables/BalanceFormulas.h"
 #include "core/tables/MissionBook.h"
 #include "core/tables/WeaponCatalog.h"
+#include "frame/GameBasic.h"
 #include "platform/engine/TextFormat.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/LocalText.h"
 #include "platform/widgets/Panel.h"
 #include "platform/widgets/Sprite.h"
-#include "frame/GameBasic.h"
 #include "progression/GrowthUi.h"
 #include "progression/UIPanelMainWeaponChange.h"
 #include "progression/UISlotWeapon.h"
@@ -72,7 +72,6 @@ void UIPanelMainWeaponInfo::Fill() {
     const int grade = info->GetGrade();
     const bool belowTop = lv < UISlotWeapon::kMaxLevel;
     const int64_t cost = catalog.GetUpgradeGold(grade, lv);
-    const int needed = BalanceFormulas::GetWeaponPiecesNeeded(grade, lv);
     using widgets::LocalText;
 
     if (m_slotWeapon) m_slotWeapon->InitializeWithWeapon(weaponId);
@@ -114,26 +113,33 @@ void UIPanelMainWeaponInfo::Fill() {
     SetShown(m_btnMaxLv, !belowTop);
     if (m_btnUse && m_btnUse->ActiveSelf())
         GameDefine::Define::SetButtonEnable(m_btnUse, !catalog.IsEquipped(weaponId), true);
-    if (m_btnUpgrade && m_btnUpgrade->ActiveSelf()) {
-        const bool affordable = lv > 0 && PlayerCounters::GetGold() >= cost &&
-                                PlayerCounters::weaponPieces.GetAt(info->index) >= needed;
-        GameDefine::Define::SetButtonEnable(m_btnUpgrade, affordable, true);
-    }
+    if (m_btnUpgrade && m_btnUpgrade->ActiveSelf())
+        GameDefine::Define::SetButtonEnable(m_btnUpgrade, CanUpgrade(weaponId), true);
     if (m_slotAbility) m_slotAbility->InitializeWithWeapon(weaponId);
     if (m_skillBackRare) m_skillBackRare->spriteName = "Weapon_InfoSkill" + std::to_string(grade);
 }
 
+bool UIPanelMainWeaponInfo::CanUpgrade(int id) {
+    const WeaponCatalog& catalog = WeaponCatalog::Instance();
+    const WeaponInfo* info = catalog.GetWeaponInfo(id);
+    if (!info) return false;
+    const int lv = PlayerCounters::weaponLevels.GetAt(info->index);
+    const int grade = info->GetGrade();
+    return lv > 0 && lv < UISlotWeapon::kMaxLevel &&
+           PlayerCounters::GetGold() >= catalog.GetUpgradeGold(grade, lv) &&
+           PlayerCounters::weaponPieces.GetAt(info->index) >=
+               BalanceFormulas::GetWeaponPiecesNeeded(grade, lv);
+}
+
 void UIPanelMainWeaponInfo::OnClickUpgrade(engine::Node* sender) {
+    if (!CanUpgrade(weaponId)) return;
     const WeaponCatalog& catalog = WeaponCatalog::Instance();
     const WeaponInfo* info = catalog.GetWeaponInfo(weaponId);
-    if (!info) return;
     const int lv = PlayerCounters::weaponLevels.GetAt(info->index);
     const int grade = info->GetGrade();
     const int64_t cost = catalog.GetUpgradeGold(grade, lv);
     const int needed = BalanceFormulas::GetWeaponPiecesNeeded(grade, lv);
     const int pieces = PlayerCounters::weaponPieces.GetAt(info->index);
-    if (lv == 0 || PlayerCounters::GetGold() < cost || pieces < needed || lv >= UISlotWeapon::kMaxLevel)
-        return;
 
     PlaySound("Upgrade00");
     PlayerCounters::weaponPieces.SetAt(info->index, pieces - needed);

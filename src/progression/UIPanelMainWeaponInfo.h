@@ -3,8 +3,8 @@
 // level bonus, its signature ability, the gold the next level costs, and two actions: upgrade (copies and
 // gold for one level, up to level 20) and use (equip into the selected deck through the deck slot popup,
 // which closes this one after equipping). Every show reads the player's current values; the popup keeps none.
-#include "platform/engine/Handle.h"
 #include "frame/UIPanelBasic.h"
+#include "platform/engine/Handle.h"
 
 class UISlotAbility;
 class UISlotWeapon;
@@ -45,6 +45,9 @@ class UIPanelMainWeaponInfo : public UIPanelBasic {
     void Show(int id, UISlotWeapon* slot);
     void Show(int id);
     engine::Node* GetButtonUpgrade() const { return m_btnUpgrade; }
+    // The weapon is owned, below the top level, and the player has the gold and copies for its next one:
+    // what enables the upgrade button.
+    static bool CanUpgrade(int id);
 
     void OnClickUpgrade(engine::Node* sender);
     void OnClickUse(engine::Node* sender);

@@ -13,6 +13,8 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -113,6 +115,17 @@ class Autoplay : public ::testing::Test {
     fs::path settings_;
 };
 
+// A mail "Welcome" holding 500 gems.
+nlohmann::json WelcomeMail(int mailId) {
+    return {{"mailId", mailId},
+            {"type", 3},
+            {"title", "Welcome"},
+            {"content", "A gift"},
+            {"hasReward", true},
+            {"rewards", nlohmann::json::array({{{"rewardId", 1002}, {"amount", 500}}})},
+            {"expireAt", 4'000'000'000'000}};
+}
+
 // Against the local back end, started before each test.
 class AutoplayWithBackend : public Autoplay {
   protected:
@@ -200,7 +213,10 @@ TEST_F(Autoplay, OfflineTheFirstRunSignsInAsAGuestAndTheNextRepeatsIt) {
         EXPECT_TRUE(Has(run.out, "weapon boxes: Lv1 1/10 | stones 66/35 | boxes x1")) << run.out;
         EXPECT_TRUE(Has(run.out, "received items: 1001x50 1002x0 2")) << run.out;
         EXPECT_TRUE(Has(run.out, "weapon boxes: Lv1 2/10 | stones 31/0 | boxes x0")) << run.out;
-        EXPECT_TRUE(Has(run.out, "weapon information: Dagger (Normal) level 2")) << run.out;
+        // The starter weapon's copies do not pay for its next level; the bow the box brought is upgraded.
+        for (const char* line :
+             {"tap weapon 2120 ", "tap upgrade ", "weapon information: Bow (Normal) level 2 "})
+            EXPECT_TRUE(Has(run.out, line)) << line << "\n" << run.out;
         // Whether the box brought a weapon outside the deck is the draw's; the second run's boxes do.
         EXPECT_TRUE(Has(run.out, "deck 1 now holds ") ||
                     Has(run.out, "weapon tab: every owned weapon is in the deck"))
@@ -272,6 +288,56 @@ TEST_F(Autoplay, TheScriptedPlayerWinsStageOneAndASeedReplaysItsLine) {
     EXPECT_NE(lines[0].find(" hash "), std::string::npos);
 }
 
+// Ten runs on one settings folder, as a person runs the main job again and again: each ends well, and
+// neither the stage nor the tutorial ever goes back. The stamina runs out in the second run; from the
+// third on the first battle already finds the stamina screen, and the run says when the next battle can
+// start. The runs are not paced to the clock (a frame count far beyond a run's), which changes nothing a
+// run does offline.
+TEST_F(Autoplay, TenRunsOnOneSettingsFolderEachEndWellAndProgressNeverGoesBack) {
+    std::vector<std::string> args = Args();
+    args.insert(args.end(), {"--frames", "100000000"});
+    const std::regex stageLine(R"(lobby tab: [^|]*\| Stage (\d+) \|)");
+    const std::regex tutorialLine(R"(tutorial: progress (\d+)(?: -> (\d+))?)");
+    // The weapon tapped just before an upgrade.
+    const std::regex upgradeLine(
+        R"(tap weapon (\d+) at [^\n]*\n[^\n]*weapon information: [^\n]*\n[^\n]*tap upgrade at)");
+    int lastStage = 0, lastTutorial = 0;
+    std::set<int> upgraded;
+    for (int i = 1; i <= 10; ++i) {
+        SCOPED_TRACE("run " + std::to_string(i));
+        const GameRun run = RunGame(args);
+        ASSERT_FALSE(run.hung) << run.out;
+        ASSERT_EQ(run.exitCode, 0) << run.out;
+        ASSERT_TRUE(Has(run.out, "done: reached the lobby and looked at its tabs")) << run.out;
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(run.out, m, stageLine)) << run.out;
+        const int stage = std::stoi(m[1]);
+        EXPECT_GE(stage, lastStage) << run.out;
+        lastStage = stage;
+        for (auto it = std::sregex_iterator(run.out.begin(), run.out.end(), tutorialLine);
+             it != std::sregex_iterator(); ++it)
+            for (size_t group : {1u, 2u})
+                if ((*it)[group].matched) {
+                    const int progress = std::stoi((*it)[group]);
+                    EXPECT_GE(progress, lastTutorial) << it->str() << "\n" << run.out;
+                    lastTutorial = progress;
+                }
+        for (auto it = std::sregex_iterator(run.out.begin(), run.out.end(), upgradeLine);
+             it != std::sregex_iterator(); ++it)
+            upgraded.insert(std::stoi((*it)[1]));
+        // From the third run the first battle finds too little stamina; offline the gems never pay for a
+        // refill.
+        if (i >= 3) {
+            for (const char* line : {"stamina short: ", "battle left out: the next battle can start in "})
+                EXPECT_TRUE(Has(run.out, line)) << line << "\n" << run.out;
+        }
+    }
+    EXPECT_GT(lastStage, 1);
+    // The starter weapon's copies run short before the others': other weapons get the upgrades then.
+    EXPECT_TRUE(upgraded.count(2100)) << ::testing::PrintToString(upgraded);
+    EXPECT_GT(upgraded.size(), 1u) << ::testing::PrintToString(upgraded);
+}
+
 TEST_F(AutoplayWithBackend, WithABackEndTheGuestAsksItsTimeAndConsent) {
     const std::vector<std::string> args = ArgsWith(backend);
 
@@ -308,6 +374,16 @@ TEST_F(AutoplayWithBackend, WithABackEndTheGuestAsksItsTimeAndConsent) {
     for (const char* line : {"stamina refilled: ", "battle result: victory stage 7 ", "review prompt: [",
                              "tap four stars", "review: "})
         EXPECT_TRUE(Has(again.out, line)) << line << "\n" << again.out;
+
+    // A third time: the day's videos are spent and the stamina runs out; the gems the packs brought pay
+    // for a refill (100 of them for 25 stamina), and the battle is played.
+    const GameRun third = RunGame(args);
+    ASSERT_FALSE(third.hung) << third.out;
+    EXPECT_EQ(third.exitCode, 0) << third.out;
+    const size_t refill = third.out.find("stamina refilled for gems: 0 -> 25, gems ");
+    ASSERT_NE(refill, std::string::npos) << third.out;
+    EXPECT_NE(third.out.find("battle result: victory stage ", refill), std::string::npos) << third.out;
+    EXPECT_TRUE(Has(third.out, "done: reached the lobby and looked at its tabs")) << third.out;
 }
 
 // The save upload that follows a purchase answers late: its loading screen is still up when the
@@ -352,13 +428,7 @@ TEST_F(AutoplayWithBackend, AFreshStartAnswersTheConsentScreenAndVisitsTheOption
 // With a back end the guest signs in from the options; the mail of the login reply is listed, read
 // and claimed: the claim reaches the back end once and its gems are added.
 TEST_F(AutoplayWithBackend, SigningInFromTheOptionsBringsTheMailWhichIsReadAndClaimed) {
-    backend.AddMail({{"mailId", 41},
-                     {"type", 3},
-                     {"title", "Welcome"},
-                     {"content", "A gift"},
-                     {"hasReward", true},
-                     {"rewards", nlohmann::json::array({{{"rewardId", 1002}, {"amount", 500}}})},
-                     {"expireAt", 4'000'000'000'000}});
+    backend.AddMail(WelcomeMail(41));
 
     const GameRun run = RunGame(ArgsWith(backend));
     ASSERT_FALSE(run.hung) << run.out;
@@ -381,6 +451,49 @@ TEST_F(AutoplayWithBackend, SigningInFromTheOptionsBringsTheMailWhichIsReadAndCl
     const auto claim = backend.LastRequest("claimMailRewardData");
     ASSERT_TRUE(claim.has_value());
     EXPECT_TRUE(Has(claim->json, R"("mailId":41)")) << claim->json;
+}
+
+// Every way a mail claim can fail: the notice is read and closed, then the mail, which keeps its rewards,
+// and the road goes on to its end.
+class AutoplayMailClaimFault : public AutoplayWithBackend,
+                               public ::testing::WithParamInterface<testsupport::LocalBackend::Failure> {};
+
+TEST_P(AutoplayMailClaimFault, AFailedClaimClosesTheMailAndTheRoadGoesOn) {
+    backend.AddMail(WelcomeMail(42));
+    backend.FailFunction("claimMailRewardData", GetParam());
+    const GameRun run = RunGame(ArgsWith(backend));
+    ASSERT_FALSE(run.hung) << run.out;
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    for (const char* line : {"tap claim mail", "claim failed: ", "tap mail close", "tap mailbox close",
+                             "done: reached the lobby and looked at its tabs"})
+        EXPECT_TRUE(Has(run.out, line)) << line << "\n" << run.out;
+    EXPECT_FALSE(Has(run.out, "mail claimed: ")) << run.out;
+}
+
+using Failure = testsupport::LocalBackend::Failure;
+std::string FaultName(const ::testing::TestParamInfo<Failure>& info) {
+    constexpr const char* kNames[] = {"Http500",  "Http404",       "Reset",
+                                      "NoAnswer", "MalformedBody", "EmptyBody"};
+    return kNames[static_cast<int>(info.param)];
+}
+INSTANTIATE_TEST_SUITE_P(EveryFault, AutoplayMailClaimFault,
+                         ::testing::Values(Failure::Http500, Failure::Http404, Failure::Reset,
+                                           Failure::NoAnswer, Failure::MalformedBody, Failure::EmptyBody),
+                         FaultName);
+
+// The cloud save that follows a purchase fails: its notice comes over the received items, and is read
+// and closed before them.
+TEST_F(AutoplayWithBackend, AFailedSaveUploadAfterAPurchaseIsReadAndClosed) {
+    backend.FailFunction("dataSave", testsupport::LocalBackend::Failure::Http500);
+    const GameRun run = RunGame(ArgsWith(backend));
+    ASSERT_FALSE(run.hung) << run.out;
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    const size_t received = run.out.find("received: 1002 x220");
+    ASSERT_NE(received, std::string::npos) << run.out;
+    const size_t notice = run.out.find("notice after the purchase: ", received);
+    ASSERT_NE(notice, std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("tap close received items", notice), std::string::npos) << run.out;
+    EXPECT_TRUE(Has(run.out, "done: reached the lobby and looked at its tabs")) << run.out;
 }
 
 // A Korean device's first start asks for the agreements instead of the consent service: the player
