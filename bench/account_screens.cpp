@@ -1,5 +1,8 @@
 // The options in the lobby: heap allocations of a warm frame with the options screen up (its markers
 // refresh every half second), and with the mailbox listing twenty mails over it.
+#include <string>
+#include <utility>
+
 #include "AllocationCounter.h"
 #include "BenchLobby.h"
 #include "core/player/PlayerCounters.h"
@@ -32,9 +35,10 @@ void BM_FrameWithTwentyMails(benchmark::State& state) {
     OptionsUp up;
     if (!up.option) return state.SkipWithError("the options did not open (build tz_resources)");
     for (int64_t id = 1; id <= 20; ++id) {
-        MailboxData& mail = PlayerCounters::mailbox[id];
+        MailboxData mail;
         mail.mailId = id;
         mail.title = "Mail " + std::to_string(id);
+        PlayerCounters::mailbox.emplace(id, std::move(mail));
     }
     auto* mailbox = GameBasic::Instance()->GetPanel<UIPanelOptionMailbox>();
     if (!mailbox) return state.SkipWithError("no mailbox");

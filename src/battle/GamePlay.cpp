@@ -178,11 +178,12 @@ void GamePlay::SetGameState(GameState s) {
             link.ShowResult(isSuccessResult);
             break;
         case GameState::Ready:
+            // The batch price starts over before the ready screen shows it.
+            m_createBlockCount.SetValue(1);
             link.ShowReady(m_blockBoard);
             PrepareHeroForReady();
             countMaxMob = 0;
             m_countLiveMob.SetValue(0);
-            m_createBlockCount.SetValue(1);
             break;
         case GameState::Battle:
             isStageEnded = false;

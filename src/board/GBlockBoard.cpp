@@ -222,7 +222,8 @@ void GBlockBoard::HandleTouch() {
 
 void GBlockBoard::PickUp(engine::Vec3 point) {
     UIPanelReady* ready = UIPanelReady::get();
-    if (ready && ready->isActivityConfirmPlatMode()) return;
+    // While the wave's start waits, the placed blocks are what it takes: nothing is picked up.
+    if (ready && (ready->isActivityConfirmPlatMode() || ready->isStarting())) return;
     auto hit = [&point](const GBlock* b) {
         return b && b->GetNode()->ActiveInHierarchy() && b->collider2d() &&
                b->collider2d()->OverlapPoint(point.xy());

@@ -34,6 +34,7 @@ class UIPanelReady : public UIPanelBasic {
 
     static UIPanelReady* get() { return s_instance; }
 
+    using UIPanelBasic::Show;
     void Show(GBlockBoard* b);
     void UpdateWindow() override;
     int GetBattleBlocksCount() const;

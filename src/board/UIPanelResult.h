@@ -42,6 +42,7 @@ class UIPanelResult : public UIPanelBasic {
     UIPanelResult() = default;
     UIPanelResult(const UIPanelResult& o);
 
+    using UIPanelBasic::Show;
     void Show(bool victory);
     void onClickExit(engine::Node* sender) override;
     // The cells placed by the last Show, in slot order.

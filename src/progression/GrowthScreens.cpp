@@ -145,11 +145,12 @@ std::unique_ptr<engine::Node> BuildRollbook(engine::World&) {
             BuildButton(*root, "Day" + std::to_string(a + 1), "Rollbook_DayBack", cell, 2, at).node;
         screen->m_btnReward[k] = button;
         BuildSprite(*button, "Icon", kIcons[a], {130, 130}, 3, {0, 10, 0});
-        screen->m_strDays[k] = BuildLabel(*button, "Days", {240, 50}, 4, {0, 115, 0});
+        // The "not yet" mark dims the cell under its title and amount, which stay readable.
+        screen->m_obDisable[k] = BuildSprite(*button, "Disable", "Rollbook_Disable", cell, 4)->GetNode();
+        screen->m_strDays[k] = BuildLabel(*button, "Days", {240, 50}, 5, {0, 115, 0});
         // The summon day shows its box, not an amount.
         if (a != UIPanelRollbook::kSummonDay)
-            screen->m_strRewardCount[k] = BuildLabel(*button, "Count", {240, 50}, 4, {0, -100, 0});
-        screen->m_obDisable[k] = BuildSprite(*button, "Disable", "Rollbook_Disable", cell, 5)->GetNode();
+            screen->m_strRewardCount[k] = BuildLabel(*button, "Count", {240, 50}, 5, {0, -100, 0});
         screen->m_obCheck[k] = BuildSprite(*button, "Check", "Rollbook_Check", {150, 150}, 6)->GetNode();
     }
     screen->m_strRefreshTime = BuildLabel(*root, "RefreshTime", {800, 50}, 2, {-0, -560, 0});

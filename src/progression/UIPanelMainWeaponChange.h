@@ -23,6 +23,7 @@ class UIPanelMainWeaponChange : public UIPanelBasic {
     UIPanelMainWeaponChange() = default;
     UIPanelMainWeaponChange(const UIPanelMainWeaponChange& o) = default;
 
+    using UIPanelBasic::Show;
     void Show(int id);
     void OnClickDeckSlot(engine::Node* clicked);
 

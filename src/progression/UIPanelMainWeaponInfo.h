@@ -42,6 +42,7 @@ class UIPanelMainWeaponInfo : public UIPanelBasic {
     UIPanelMainWeaponInfo(const UIPanelMainWeaponInfo& o) = default;
 
     // Callers show only owned weapons.
+    using UIPanelBasic::Show;
     void Show(int id, UISlotWeapon* slot);
     void Show(int id);
     engine::Node* GetButtonUpgrade() const { return m_btnUpgrade; }

@@ -67,6 +67,7 @@ class UIPanelStageSelectDiff : public UIPanelBasic {
     // A copy points at its own widgets and has no cells yet.
     UIPanelStageSelectDiff(const UIPanelStageSelectDiff& o);
 
+    using UIPanelBasic::Show;
     void Show(int first, int last);
     void SelectItem(UIPanelStageSelectDiffContent* cell, int stage);
     void onClickEnterBattle(engine::Node* sender);

@@ -391,7 +391,8 @@ void UIPanelTutorial::WatchStep() {
                 m_stepTimer += GetWorld().GetTime().smoothDeltaTime;
                 UIPanelMainPotential* potential = OpenPotential();
                 UIPanelMainPotentialContent* first = potential ? potential->GetArtifactContent(0) : nullptr;
-                if (first && PlayerCounters::artifactCopies.GetAt(0) == 1 && m_stepTimer >= 0.2f &&
+                // Any copy will do: one who left the step after its summon may hold more than one.
+                if (first && PlayerCounters::artifactCopies.GetAt(0) >= 1 && m_stepTimer >= 0.2f &&
                     !ArtifactRevealOpen()) {
                     m_subStep = kArtifactObtain;
                     PointAt(m_step, first->GetButtonObtain(), true);

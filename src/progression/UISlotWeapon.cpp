@@ -69,15 +69,14 @@ void UISlotWeapon::InitializeWithWeapon(int id) {
     SetText(m_strLv, std::to_string(lv));
     SetSprite(m_backLv, engine::Format("Weapon_Lv{0}", grade));
 
-    // A weapon not owned needs no copies, so its copies text and gauge keep what they showed.
-    if (needed > 0 || lv >= kMaxLevel) {
-        const bool below = lv < kMaxLevel;
-        SetText(m_strExp, below ? engine::Format("{0}/{1}", pieces, needed) : std::string("MAX"));
-        if (m_progressExp) {
-            m_progressExp->SetFillAmount(below ? static_cast<float>(pieces) / static_cast<float>(needed)
-                                               : 0.0f);
-            m_progressExp->spriteName = engine::Format("Weapon_Gauge{0}", below && pieces >= needed ? 1 : 0);
-        }
+    // A weapon not owned needs no copies: no count and an empty gauge, whatever the cell showed before.
+    const bool counts = needed > 0 && lv < kMaxLevel;
+    SetText(m_strExp, counts            ? engine::Format("{0}/{1}", pieces, needed)
+                      : lv >= kMaxLevel ? std::string("MAX")
+                                        : std::string());
+    if (m_progressExp) {
+        m_progressExp->SetFillAmount(counts ? static_cast<float>(pieces) / static_cast<float>(needed) : 0.0f);
+        m_progressExp->spriteName = engine::Format("Weapon_Gauge{0}", counts && pieces >= needed ? 1 : 0);
     }
     SetShown(m_objArrowUp, pieces >= needed && lv >= 1 && lv <= kMaxLevel - 1);
 }

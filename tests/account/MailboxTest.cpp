@@ -128,6 +128,35 @@ TEST_F(MailboxTest, AClaimGivesTheRepliedRewardsOnceAndAFailedOneGivesNothing) {
     EXPECT_FLOAT_EQ(TitleGrey(1), 0.75f);
 }
 
+// A claimed mail pays once however it is reached again: a press sends no second claim, and a late second
+// reply for it gives nothing.
+TEST_F(MailboxTest, AClaimedMailPaysOnlyOnce) {
+    Backend().AddMail({{"mailId", 51},
+                       {"type", 3},
+                       {"title", "Gift"},
+                       {"hasReward", true},
+                       {"rewards", json::array({{{"rewardId", 1002}, {"amount", 500}}})},
+                       {"expireAt", 4'000'000'000'000}});
+    EnterLobby();
+    SignIn();
+    OpenMailbox();
+    PlayerCounters::SetGems(0);
+    UIPanelOptionMailOpen* mail = OpenRow(0);
+    ASSERT_NE(mail, nullptr);
+    ASSERT_TRUE(Tap(mail->m_btnGetReward));
+    ASSERT_TRUE(StepUntil([&] { return !Shown(mail->GetNode()); }));
+    ASSERT_EQ(PlayerCounters::GetGems(), 500);
+
+    mail = OpenRow(0);
+    ASSERT_NE(mail, nullptr);
+    Backend().ClearRequests();
+    mail->onClickGetReward(mail->m_btnGetReward);  // the hidden button, reached all the same
+    ASSERT_TRUE(StepUntil([&] { return Idle(); }));
+    EXPECT_FALSE(Backend().LastRequest("claimMailRewardData")) << "a claimed mail was asked for again";
+    mail->OnClaimFinished(true, 200, R"({"P0":51,"P4":[{"rewardId":1002,"amount":500}]})");
+    EXPECT_EQ(PlayerCounters::GetGems(), 500);
+}
+
 TEST_F(MailboxTest, AnEmptyMailboxShowsItsNoMailMark) {
     EnterLobby();
     SignIn();

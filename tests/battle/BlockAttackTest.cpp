@@ -8,6 +8,9 @@
 #include "battle/GBlock.h"
 #include "battle/GProjectile.h"
 #include "battle/HeroFixture.h"
+#include "core/tables/WeaponCatalog.h"
+#include "core/tables/WeaponInfo.h"
+#include "platform/engine/Random.h"
 
 namespace tz::test {
 namespace {
@@ -89,6 +92,43 @@ TEST_F(BlockAttackTest, EachWeaponKindAttacksTheFormationInItsOwnWay) {
             }
         }
     }
+}
+
+TEST_F(BlockAttackTest, AWhipAttackDrawsItsJitteredStartOnceForAllItsLashes) {
+    StartFight({2180});
+    GBlock* whip = hero->allWeapons()[0];
+    // The lashes fly along x, so a shot's y is its start's. The stream as it stood before the attack's
+    // frame gives the start: the block's spawn point plus the first two draws (x, then y).
+    engine::Random before = engine::Random::Gameplay();
+    ASSERT_TRUE(H().StepUntil(
+        [&] {
+            if (!ShotsOf(whip).empty()) return true;
+            before = engine::Random::Gameplay();
+            return false;
+        },
+        200));
+    const float base = whip->GetProjectileSpawnPoint(false).y;
+    before.Range(-0.2f, 0.2f);
+    const float startY = base + before.Range(-0.2f, 0.2f);
+    ASSERT_EQ(ShotsOf(whip).size(), 1u);
+    EXPECT_FLOAT_EQ(ShotsOf(whip)[0]->GetNode()->Position().y, startY);
+    H().StepSeconds(0.2f);
+    const std::vector<GProjectile*> lashes = ShotsOf(whip);
+    ASSERT_EQ(lashes.size(), 2u);
+    for (GProjectile* lash : lashes) EXPECT_FLOAT_EQ(lash->GetNode()->Position().y, startY);
+}
+
+TEST_F(BlockAttackTest, AWhipAttackSoonerThanTheLashBackKeepsTheLashesOfTheOneBefore) {
+    // An interval of 0.1 s, below the 0.15 s the lash back waits: each attack starts before the previous
+    // one's lash back comes.
+    const_cast<WeaponInfo*>(WeaponCatalog::Instance().GetWeaponInfo(2180))->spd = 0.1f;
+    StartFight({2180});
+    ASSERT_FLOAT_EQ(hero->allWeapons()[0]->attackCooldown(), 0.1f);
+    // The first lash goes the way the hero faces; only the lash back reaches the enemy behind.
+    const float behindX = hero->isLeftDirection() ? 1.8f : -1.8f;
+    GEnemy* behind = MakeEnemy({behindX, 0.2f, 0}, 1000000);
+    H().StepSeconds(1.0f);
+    EXPECT_LT(behind->healthPoint(), behind->healthPointMax()) << "no lash back came";
 }
 
 TEST_F(BlockAttackTest, ATargetedBlockWaitsForAnEnemyInRangeWhileTheScytheFiresRegardless) {

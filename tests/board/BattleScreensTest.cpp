@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <string>
 
 #include "board/BoardFixture.h"
 #include "board/UIPanelPause.h"
@@ -186,6 +187,41 @@ TEST_F(BattleScreens, StartIsRefusedWhileABatchSlidesIn) {
     EXPECT_FALSE(Board()->waitingBlocks().empty());
 }
 
+// While the start waits the board takes no drag: a placed block stays on its cell and joins the wave.
+TEST_F(BattleScreens, TheBoardTakesNoDragWhileTheStartWaits) {
+    GamePlay* play = EnterWithABlock();
+    ASSERT_TRUE(play);
+    ASSERT_EQ(Board()->GetBattleBlocksCount(), 1);
+    GBlock* placed = Board()->battleWeapons[0];
+    const engine::Vec3 cell = CellPosition(2, 3);
+    Ready()->UpdateWindow();
+    ASSERT_TRUE(ClickNode(Ready()->m_btnStart));
+    engine::Input& input = World().GetInput();
+    input.QueueTouch(0, ScreenOf(placed->GetNode()->Position()), engine::TouchPhase::Began);
+    H().Step();
+    input.QueueTouch(0, ScreenOf(cell + engine::Vec3{0, -2, 0}), engine::TouchPhase::Moved);
+    H().Step();
+    EXPECT_EQ(Board()->draggedBlock(), nullptr);
+    EXPECT_FLOAT_EQ(placed->GetNode()->Position().y, cell.y) << "the block left its cell";
+    ASSERT_TRUE(H().StepUntil([&] { return play->IsInBattleMode(); }, 300));
+    EXPECT_EQ(play->battleWeaponKinds, (std::vector<int>{placed->Kind()})) << "the wave has the block";
+    input.QueueTouch(0, ScreenOf(cell), engine::TouchPhase::Ended);
+    H().Step();
+}
+
+// Each ready phase starts the batch price over, and the screen shows it from its first frame.
+TEST_F(BattleScreens, TheNextReadyPhaseShowsTheFirstBatchPriceAtOnce) {
+    GamePlay* play = EnterWithABlock(1000);
+    ASSERT_TRUE(play);
+    Ready()->UpdateWindow();
+    BuyBatch();
+    Ready()->UpdateWindow();
+    ASSERT_EQ(LabelText(Ready()->m_strCostOfSP), "80") << "after two paid batches";
+    StartWave();
+    play->SetGameState(GameState::Ready);
+    EXPECT_EQ(LabelText(Ready()->m_strCostOfSP), "50");
+}
+
 // The tutorial's ready step asks for two placed blocks before the start; otherwise one will do.
 TEST_F(BattleScreens, TheTutorialsReadyStepNeedsTwoBlocksForTheStart) {
     struct TutorialAt final : FrameLink {
@@ -246,6 +282,8 @@ TEST_F(BattleScreens, AResultOverNoEnemiesPaysNothing) {
     ASSERT_TRUE(play);
     const int stones = PlayerCounters::GetSummonStones();
     StartWave();
+    // With the stone bonus the undivided share would turn into a huge payment.
+    play->ApplyAbility(5003);
     ASSERT_TRUE(H().StepUntil(
         [&] {
             auto* r = Screen<UIPanelResult>("PanelResult");
@@ -281,6 +319,10 @@ TEST_F(BattleScreens, SignatureSlotsFollowThePlacedWeaponsByKind) {
             const size_t comma = text.find(", ");
             ASSERT_NE(comma, std::string::npos) << text;
             EXPECT_EQ(text.size() - comma - 2, 2u) << "hundredths in two digits: " << text;
+            // The kind's own cooldown counts down (the signature rows' cool times: 5 to 12 s).
+            EXPECT_GE(std::stoi(text.substr(0, comma)), 3) << text;
+            EXPECT_GT(slot->m_portraitProgress->FillAmount(), 0.5f);
+            EXPECT_LT(slot->m_portraitProgress->FillAmount(), 1.0f);
         } else {
             ++without;
             EXPECT_EQ(text, "");

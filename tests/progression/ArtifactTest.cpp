@@ -1,11 +1,20 @@
 // The artifact tab and its cells: the first single summon and its reveal, a ten-summon counted by id, the
 // reveal's pages, obtaining, copy upgrades to the maximum with the surplus saved as essence at once and
 // shown 0.8 s later, the essence upgrade, and essence instead of copies for an artifact at its maximum.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "GrowthFixture.h"
 #include "core/tables/ArtifactTable.h"
 #include "core/tables/BalanceFormulas.h"
+#include "core/tables/TableText.h"
+#include "platform/engine/Config.h"
+#include "platform/engine/Crypto.h"
 #include "platform/engine/Random.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Sprite.h"
@@ -42,10 +51,53 @@ class ArtifactTest : public GrowthFixture {
     static int Level(int index) { return PlayerCounters::artifactLevels.GetAt(index); }
     static int Copies(int index) { return PlayerCounters::artifactCopies.GetAt(index); }
     static int Essence() { return PlayerCounters::GetArtifactEssence(); }
+    // The artifact table read from `rows` (the table's XML rows) in place of the shipped one.
+    void UseArtifactTable(const std::string& rows) {
+        std::string folder = (std::filesystem::temp_directory_path() / "tz-artifacts-XXXXXX").string();
+        ASSERT_NE(mkdtemp(folder.data()), nullptr);
+        std::filesystem::create_directories(std::filesystem::path(folder) / "Data");
+        const engine::Config& config = engine::Config::Global();
+        const auto cipher = engine::AesCbcEncrypt("<NewDataSet>" + rows + "</NewDataSet>",
+                                                  config.Get("tableKeyText"), config.Get("tableInitVector"));
+        ASSERT_TRUE(cipher);
+        std::ofstream(std::filesystem::path(folder) / "Data" / "ArtifactTable.txt", std::ios::binary)
+            << engine::Base64Encode(*cipher);
+        const std::string shipped = World().GetResources().Root();
+        World().GetResources().SetRoot(folder);
+        TableInstance<ArtifactTable>::Reset();
+        const size_t count = ArtifactTable::GetInstance().Rows().size();
+        World().GetResources().SetRoot(shipped);
+        std::filesystem::remove_all(folder);
+        ASSERT_GT(count, 0u);
+    }
     static const ArtifactRow& Row(int index) {
         return ArtifactTable::GetInstance().Rows()[static_cast<size_t>(index)];
     }
 };
+
+// A draw into the share the weights leave free is drawn again, so ten summons give ten artifacts; a table
+// that yields no artifact at all takes no pieces.
+TEST_F(ArtifactTest, EmptyDrawsAreDrawnAgainAndPiecesGoOnlyForRealDraws) {
+    const std::string row =
+        "<Table1><Id>5600</Id><index>0</index><rare>1</rare><maxLv>5</maxLv><probability>{}</probability>"
+        "<point1>1,0,0</point1></Table1>";
+    for (const char* weight : {"10", "0"}) {
+        SCOPED_TRACE(weight);
+        UseArtifactTable(fmt::format(fmt::runtime(row), weight));
+        PlayerCounters::artifactLevels.SetAt(0, 1);
+        PlayerCounters::artifactCopies.SetAt(0, 0);
+        PlayerCounters::SetArtifactPieces(300);
+        EnterLobby();
+        UIPanelMainPotential* screen = OpenArtifacts();
+        ASSERT_NE(screen, nullptr);
+        screen->OnClickSummonArtifact10(screen->m_btnArtifactSummonx10);
+        const bool drawable = std::string(weight) != "0";
+        EXPECT_EQ(Copies(0), drawable ? 10 : 0);
+        EXPECT_EQ(PlayerCounters::GetArtifactPieces(), drawable ? 0 : 300);
+        EXPECT_EQ(GameBasic::Instance()->isPanelEnable("PanelMainPotentialSummon"), drawable);
+        GameBasic::Instance()->ClosePanel("PanelMainPotentialSummon");
+    }
+}
 
 TEST_F(ArtifactTest, TheFirstSingleSummonYieldsTheFirstArtifactWhichIsThenObtained) {
     PlayerCounters::SetArtifactPieces(30);

@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "GrowthFixture.h"
 #include "core/player/PlayerValues.h"
 #include "platform/engine/TextFormat.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/LocalText.h"
+#include "platform/widgets/Sprite.h"
 #include "progression/UIPanelRollbook.h"
 
 namespace tz::test {
@@ -126,6 +130,50 @@ TEST_F(AttendanceBookTest, TheNextRewardOpensAtMidnightUtc) {
     EXPECT_EQ(TextOf(book->m_strRefreshTime), Countdown("00:00:00"));
     ASSERT_TRUE(Click(book->m_btnReward[1]));
     EXPECT_EQ(PlayerCounters::attendance.GetAt(1), 2);
+}
+
+// The claim is in the store by the time its reward is shown; the next day's cell pressed the same day
+// gives nothing; the "not yet" mark lies under each cell's title and amount.
+TEST_F(AttendanceBookTest, OneClaimADayStoredBeforeItsRewardShowsAndMarksThatKeepTheTextsReadable) {
+    struct StoreAtShow final : FrameLink {
+        std::vector<std::string> storedClaims;
+        void ShowWithProducts(UIPanelBasic& screen, const std::map<int, int64_t>& items) override {
+            storedClaims.push_back(SaveDataManager::GetInstance().LoadText("F0"));
+            shop::ShowWithProducts(screen, items);
+        }
+        bool isGetedReward() const override { return UIPanelRollbook::isGetedReward(); }
+    } atShow;
+    FrameLink::Install(&atShow);
+    struct Restore {
+        FrameLink* fixtureLink;
+        ~Restore() { FrameLink::Install(fixtureLink); }
+    } restore{&link};
+    PlayerCounters::SetStageProgress(4);
+    EnterLobby();
+    UIPanelRollbook* book = Open();
+    ASSERT_NE(book, nullptr);
+
+    for (int i = 0; i < UIPanelRollbook::kDays; ++i) {
+        const size_t k = static_cast<size_t>(i);
+        auto depthOf = [](engine::Node* n) { return n->GetComponent<widgets::Sprite>()->depth; };
+        EXPECT_GT(book->m_strDays[k]->depth, depthOf(book->m_obDisable[k])) << i;
+        if (book->m_strRewardCount[k]) {
+            EXPECT_GT(book->m_strRewardCount[k]->depth, depthOf(book->m_obDisable[k])) << i;
+        }
+    }
+
+    ASSERT_TRUE(Click(book->m_btnReward[0]));
+    ASSERT_EQ(atShow.storedClaims.size(), 1u);
+    EXPECT_EQ(atShow.storedClaims[0], engine::Format("[{0},1]", PlayerCounters::attendance.GetAt(0)))
+        << "the claim was not stored when its reward showed";
+    const int stones = PlayerCounters::GetSummonStones();
+    const int gems = PlayerCounters::GetGems();
+    GameBasic::Instance()->ClosePanel("PanelMainShopGetItems");
+    ASSERT_TRUE(Click(book->m_btnReward[1]));  // the next day's cell, today
+    EXPECT_EQ(PlayerCounters::attendance.GetAt(1), 1);
+    EXPECT_EQ(atShow.storedClaims.size(), 1u);
+    EXPECT_EQ(PlayerCounters::GetGems(), gems);
+    EXPECT_EQ(PlayerCounters::GetSummonStones(), stones);
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "GrowthFixture.h"
 #include "core/player/PlayerValues.h"
@@ -106,6 +109,28 @@ TEST_F(MissionScreenTest, ADailyQuestPaysTheBonusGoldOnceWhileTheLabelShowsTheBa
     ASSERT_TRUE(Click(kills->m_btnGet));
     EXPECT_EQ(PlayerCounters::GetSummonStones(), 7);
     EXPECT_EQ(StoredInt("A2"), 7);
+}
+
+// The taken flag is in the store before the reward shows (its take effect), so no moment holds the reward
+// paid with the quest still open.
+TEST_F(MissionScreenTest, AQuestIsStoredAsTakenBeforeItsRewardShows) {
+    PlayerCounters::SetStageProgress(5);
+    PlayerCounters::questProgress.SetAt(1, 3);  // 1301: 3 battles, gold
+    std::vector<std::string> storedAtEffect;
+    for (std::string_view effect : UIPanelMissionContent::takeEffects)
+        World().GetResources().RegisterPrefab("Prefabs/00 Gen/" + std::string(effect), [&](engine::World&) {
+            storedAtEffect.push_back(SaveDataManager::GetInstance().LoadText("F3"));
+            return std::make_unique<engine::Node>("TakeEffect");
+        });
+    EnterLobby();
+    UIPanelMission* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    UIPanelMissionContent* battles = RowOf(screen->dailyCells, 1301);
+    ASSERT_TRUE(Click(battles->m_btnGet));
+    ASSERT_EQ(PlayerCounters::questClaimed.GetAt(1), 1);
+    ASSERT_EQ(storedAtEffect.size(), 1u);
+    EXPECT_EQ(storedAtEffect[0], SaveDataManager::GetInstance().LoadText("F3"));
+    EXPECT_GT(StoredLong("A0"), 0);
 }
 
 TEST_F(MissionScreenTest, AMissionMovesThroughItsStepsToMaxAndTheTabsKeepTheirRows) {

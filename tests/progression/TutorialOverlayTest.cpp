@@ -184,36 +184,46 @@ TEST_F(TutorialOverlayTest, ANoticeWaitsForTheLobbyTabAndItsNextButtonCompletesT
     EXPECT_FALSE(Shown(Overlay()->m_popup[2]));
 }
 
+// Also for a player who comes back to the step holding copies of the first artifact already (the step
+// began before, the game was left after its summon, and more summons followed): the obtain comes.
 TEST_F(TutorialOverlayTest, TheArtifactScriptSummonsAndObtainsTheFirstArtifact) {
-    SetTutorialProgress(80);
-    PlayerCounters::SetStageProgress(21);
-    EnterLobby();
-    ASSERT_TRUE(WaitForPopup(2));
-    EXPECT_EQ(Overlay()->isRunningTutorial(), TutorialStep::Artifact);
-    ASSERT_TRUE(Click(Overlay()->m_btnPopupNext[2]));
-    EXPECT_EQ(PlayerCounters::GetArtifactPieces(), 30);
-    ASSERT_TRUE(PressCopy());  // the potential tab
-    ASSERT_NE(Potential(), nullptr);
-    ASSERT_TRUE(H().StepUntil([&] { return Overlay()->GetCopy(); }, 60));
-    EXPECT_EQ(Overlay()->GetTarget(), Potential()->GetTabButtonOfArtifact());
-    EXPECT_EQ(Overlay()->GetCopy()->Parent(), Overlay()->m_parentOfButton[1]);
-    ASSERT_TRUE(PressCopy());  // the artifact tab
-    EXPECT_EQ(UIPanelMainPotential::tabIndex, 1);
-    ASSERT_TRUE(PressCopy());  // the single summon
-    EXPECT_EQ(PlayerCounters::artifactCopies.GetAt(0), 1);
-    auto* reveal = Screen<UIPanelMainPotentialSummon>("PanelMainPotentialSummon");
-    ASSERT_NE(reveal, nullptr);
-    ASSERT_TRUE(H().StepUntil([&] { return Shown(reveal->m_objCloseTab); }, 600));
-    EXPECT_EQ(Overlay()->GetCopy(), nullptr) << "the reveal is still open";
-    ASSERT_TRUE(Click(reveal->m_objCloseTab));
-    ASSERT_TRUE(H().StepUntil([&] { return Overlay()->GetCopy(); }, 60));
-    EXPECT_EQ(Overlay()->GetTarget(), Potential()->GetArtifactContent(0)->GetButtonObtain());
-    ASSERT_TRUE(Click(Overlay()->GetCopy()));
-    EXPECT_EQ(TutorialProgress(), 90);
-    EXPECT_EQ(PlayerCounters::artifactLevels.GetAt(0), 1);
-    // The next opening finishes the tutorial.
-    UIPanelTutorial::OpenTutorial();
-    EXPECT_EQ(TutorialProgress(), 100);
+    for (const int copiesBefore : {0, 2}) {
+        SCOPED_TRACE(copiesBefore);
+        SetTutorialProgress(80);
+        PlayerCounters::SetStageProgress(21);
+        PlayerCounters::artifactLevels.SetAt(0, 0);
+        PlayerCounters::artifactCopies.SetAt(0, copiesBefore);
+        PlayerCounters::SetArtifactPieces(0);
+        EnterLobby();
+        ASSERT_TRUE(WaitForPopup(2));
+        EXPECT_EQ(Overlay()->isRunningTutorial(), TutorialStep::Artifact);
+        ASSERT_TRUE(Click(Overlay()->m_btnPopupNext[2]));
+        EXPECT_EQ(PlayerCounters::GetArtifactPieces(), 30);
+        ASSERT_TRUE(PressCopy());  // the potential tab
+        ASSERT_NE(Potential(), nullptr);
+        ASSERT_TRUE(H().StepUntil([&] { return Overlay()->GetCopy(); }, 60));
+        EXPECT_EQ(Overlay()->GetTarget(), Potential()->GetTabButtonOfArtifact());
+        EXPECT_EQ(Overlay()->GetCopy()->Parent(), Overlay()->m_parentOfButton[1]);
+        ASSERT_TRUE(PressCopy());  // the artifact tab
+        EXPECT_EQ(UIPanelMainPotential::tabIndex, 1);
+        ASSERT_TRUE(PressCopy());  // the single summon
+        if (copiesBefore == 0) {
+            EXPECT_EQ(PlayerCounters::artifactCopies.GetAt(0), 1) << "the first artifact";
+        }
+        auto* reveal = Screen<UIPanelMainPotentialSummon>("PanelMainPotentialSummon");
+        ASSERT_NE(reveal, nullptr);
+        ASSERT_TRUE(H().StepUntil([&] { return Shown(reveal->m_objCloseTab); }, 600));
+        EXPECT_EQ(Overlay()->GetCopy(), nullptr) << "the reveal is still open";
+        ASSERT_TRUE(Click(reveal->m_objCloseTab));
+        ASSERT_TRUE(H().StepUntil([&] { return Overlay()->GetCopy(); }, 60)) << "the step waits for ever";
+        EXPECT_EQ(Overlay()->GetTarget(), Potential()->GetArtifactContent(0)->GetButtonObtain());
+        ASSERT_TRUE(Click(Overlay()->GetCopy()));
+        EXPECT_EQ(TutorialProgress(), 90);
+        EXPECT_EQ(PlayerCounters::artifactLevels.GetAt(0), 1);
+        // The next opening finishes the tutorial.
+        UIPanelTutorial::OpenTutorial();
+        EXPECT_EQ(TutorialProgress(), 100);
+    }
 }
 
 // With gold for one upgrade only, the finger leads on to the lobby instead of waiting on an upgrade

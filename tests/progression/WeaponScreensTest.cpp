@@ -73,6 +73,8 @@ TEST_F(WeaponScreensTest, TheTabBuildsOneCellPerBaseWeaponInIdOrderAndShowsTheDe
     EXPECT_TRUE(Shown(missing->m_objHas[1]));
     EXPECT_FALSE(Shown(missing->m_objEquiped));
     EXPECT_EQ(TextOf(missing->m_strLv), "0");
+    EXPECT_EQ(TextOf(missing->m_strExp), "") << "no copies count for a weapon not owned";
+    EXPECT_FLOAT_EQ(missing->m_progressExp->FillAmount(), 0);
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(screen->m_slotWeapon[static_cast<size_t>(i)]->GetWeaponId(), 2100 + 10 * i);
 
@@ -84,9 +86,11 @@ TEST_F(WeaponScreensTest, TheTabBuildsOneCellPerBaseWeaponInIdOrderAndShowsTheDe
     EXPECT_EQ(TextOf(Cell(2150)->m_strExp), "5/2");
     EXPECT_TRUE(Shown(Cell(2150)->m_objArrowUp));
 
-    // A cell of a weapon not owned opens nothing.
+    // A cell of a weapon not owned opens nothing, and one given up shows no count any more.
     Own(2150, 0, 0);
     screen->Show();
+    EXPECT_EQ(TextOf(Cell(2150)->m_strExp), "");
+    EXPECT_FLOAT_EQ(Cell(2150)->m_progressExp->FillAmount(), 0);
     EXPECT_TRUE(Click(Cell(2160)->GetNode()));
     EXPECT_FALSE(Open<UIPanelMainWeaponInfo>());
 }

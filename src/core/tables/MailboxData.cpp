@@ -1,9 +1,11 @@
 #include "core/tables/MailboxData.h"
 
 #include <fmt/format.h>
+#include <cstddef>
 
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <utility>
 
 #include "core/player/PlayerDataAccess.h"
 #include "core/tables/TableText.h"
@@ -92,8 +94,8 @@ bool MailboxData::ParseMail(std::string_view json, std::string* error) {
     mail.expireAt = PackedFromMilliseconds(ParseUtil::GetLong(&doc, "expireAt"));
 
     Mailbox& box = PlayerData().mailbox();
-    if (box.contains(mail.mailId)) return fail(fmt::format("mail {} is already in the mailbox", mail.mailId));
-    box.emplace(mail.mailId, std::move(mail));
+    const int64_t id = mail.mailId;
+    if (!box.emplace(id, std::move(mail))) return fail(fmt::format("mail {} is already in the mailbox", id));
     return true;
 }
 
@@ -114,4 +116,25 @@ int MailboxData::CountActiveMails() {
     for (const auto& [id, mail] : PlayerData().mailbox())
         if (IsActive(mail, now)) ++count;
     return count;
+}
+
+Mailbox::iterator Mailbox::find(int64_t id) {
+    auto it = m_index.find(id);
+    return it == m_index.end() ? m_mails.end() : m_mails.begin() + static_cast<std::ptrdiff_t>(it->second);
+}
+
+Mailbox::const_iterator Mailbox::find(int64_t id) const {
+    auto it = m_index.find(id);
+    return it == m_index.end() ? m_mails.end() : m_mails.begin() + static_cast<std::ptrdiff_t>(it->second);
+}
+
+bool Mailbox::emplace(int64_t id, MailboxData mail) {
+    if (!m_index.emplace(id, m_mails.size()).second) return false;
+    m_mails.emplace_back(id, std::move(mail));
+    return true;
+}
+
+void Mailbox::clear() {
+    m_mails.clear();
+    m_index.clear();
 }

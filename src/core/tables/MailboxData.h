@@ -1,10 +1,11 @@
 #pragma once
 // One mail of the player's mailbox, read from a mail object of the login reply. The mailbox itself
-// (mail id -> record) belongs to the player counters; these helpers fill and count it.
+// (the mails in reply order, found by id) belongs to the player counters; these helpers fill and count it.
 #include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/tables/SmallRecords.h"
@@ -38,4 +39,31 @@ class MailboxData {
     static int64_t PackedFromMilliseconds(int64_t ms);
 };
 
-using Mailbox = std::map<int64_t, MailboxData>;
+// The player's mails in the order of the login reply, found by mail id.
+class Mailbox {
+  public:
+    using Entry = std::pair<const int64_t, MailboxData>;
+    using iterator = std::vector<Entry>::iterator;
+    using const_iterator = std::vector<Entry>::const_iterator;
+
+    iterator begin() { return m_mails.begin(); }
+    iterator end() { return m_mails.end(); }
+    const_iterator begin() const { return m_mails.begin(); }
+    const_iterator end() const { return m_mails.end(); }
+    iterator find(int64_t id);
+    const_iterator find(int64_t id) const;
+    bool contains(int64_t id) const { return m_index.contains(id); }
+    size_t count(int64_t id) const { return m_index.count(id); }
+    // Throws std::out_of_range for an id not in the mailbox.
+    MailboxData& at(int64_t id) { return m_mails.at(m_index.at(id)).second; }
+    const MailboxData& at(int64_t id) const { return m_mails.at(m_index.at(id)).second; }
+    // Adds the mail after the others; false (nothing added) when its id is already in.
+    bool emplace(int64_t id, MailboxData mail);
+    void clear();
+    bool empty() const { return m_mails.empty(); }
+    size_t size() const { return m_mails.size(); }
+
+  private:
+    std::vector<Entry> m_mails;
+    std::map<int64_t, size_t> m_index;
+};

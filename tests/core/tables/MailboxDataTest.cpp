@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <chrono>
+#include <vector>
 
 #include "core/tables/TableFixture.h"
 #include "core/tables/MailboxData.h"
@@ -93,6 +94,17 @@ TEST_F(MailboxDataTest, ASecondMailWithTheSameIdIsRefused) {
     EXPECT_FALSE(MailboxData::ParseMail(R"({"mailId":5,"title":"second"})", &error));
     EXPECT_NE(error.find("5"), std::string::npos);
     EXPECT_EQ(player_.mails.at(5).title, "first");
+}
+
+TEST_F(MailboxDataTest, TheMailboxKeepsTheOrderOfTheReplyAndFindsMailsById) {
+    for (int64_t id : {9, 2, 5}) ASSERT_TRUE(MailboxData::ParseMail(fmt::format(R"({{"mailId":{}}})", id)));
+    std::vector<int64_t> order;
+    for (const auto& [id, mail] : player_.mails) order.push_back(id);
+    EXPECT_EQ(order, (std::vector<int64_t>{9, 2, 5}));
+    ASSERT_TRUE(player_.mails.contains(2));
+    EXPECT_EQ(player_.mails.find(2)->second.mailId, 2);
+    EXPECT_EQ(player_.mails.find(3), player_.mails.end());
+    EXPECT_EQ(player_.mails.at(5).mailId, 5);
 }
 
 TEST_F(MailboxDataTest, ActiveUntilTheExpirySecondAndCounting) {
