@@ -14,6 +14,7 @@
 #include "core/tables/BalanceFormulas.h"
 #include "core/tables/DailyQuestTable.h"
 #include "core/tables/MissionBook.h"
+#include "frame/UIPanelBasic.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Collider.h"
 #include "platform/engine/Node.h"
@@ -22,7 +23,6 @@
 #include "platform/widgets/Label.h"
 #include "platform/widgets/LocalText.h"
 #include "platform/widgets/WorldRenderers.h"
-#include "frame/UIPanelBasic.h"
 
 namespace {
 
@@ -316,6 +316,14 @@ void GBlockBoard::Drop() {
         else
             ReturnDragged();
     }
+    UpdatePlatBoard();
+    m_draggedBlock = nullptr;
+}
+
+void GBlockBoard::CancelDrag() {
+    if (!m_draggedBlock) return;
+    ResetTints();
+    ReturnDragged();
     UpdatePlatBoard();
     m_draggedBlock = nullptr;
 }

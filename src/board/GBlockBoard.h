@@ -59,6 +59,8 @@ class GBlockBoard : public GObject {
     // Starts a batch as a routine and returns at once.
     void CreateRandomBlocks(bool isFree);
     int ConvertUnplacedBlocksToSP();
+    // A block held by a finger goes back to where it was picked up (its cell, or the ready box).
+    void CancelDrag();
     void EnableConfirmPlatMode(bool confirm);
     int GetBattleBlocksCount() const { return static_cast<int>(battleWeapons.size()); }
     int GetPlacedBlockCountByType(WeaponType type) const;

@@ -11,10 +11,10 @@
 #include "core/player/PlayerValues.h"
 #include "core/tables/BalanceFormulas.h"
 #include "core/tables/WeaponCatalog.h"
+#include "frame/FrameLink.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Random.h"
 #include "platform/widgets/Label.h"
-#include "frame/FrameLink.h"
 
 namespace {
 
@@ -171,9 +171,10 @@ engine::Routine UIPanelReady::OpenBonusBoxRoutine(std::vector<int> killed, engin
 
 void UIPanelReady::onClickStart() {
     // A start while the box opens or a batch slides in would pay for blocks the wave never gets.
-    if (!board || board->GetBattleBlocksCount() < 1 || isOpeningBonusBox || board->isCreatingBlock ||
-        m_starting)
-        return;
+    if (!board || isOpeningBonusBox || board->isCreatingBlock || m_starting) return;
+    // A block a second finger holds goes back to its cell, so the wave takes it.
+    board->CancelDrag();
+    if (board->GetBattleBlocksCount() < 1) return;
     PlaySound("Button00");
     m_starting = true;
     StartRoutine(StartBattleRoutine());

@@ -18,12 +18,13 @@
 #include "core/tables/AbilityTable.h"
 #include "core/tables/StageTable.h"
 #include "core/tables/WeaponCatalog.h"
-#include "platform/engine/Settings.h"
-#include "platform/widgets/ProgressBar.h"
-#include "platform/widgets/Sprite.h"
 #include "frame/FrameLink.h"
 #include "frame/GameLobby.h"
 #include "frame/SwitchButton.h"
+#include "platform/engine/Settings.h"
+#include "platform/widgets/EventListener.h"
+#include "platform/widgets/ProgressBar.h"
+#include "platform/widgets/Sprite.h"
 
 namespace tz::test {
 namespace {
@@ -206,6 +207,33 @@ TEST_F(BattleScreens, TheBoardTakesNoDragWhileTheStartWaits) {
     ASSERT_TRUE(H().StepUntil([&] { return play->IsInBattleMode(); }, 300));
     EXPECT_EQ(play->battleWeaponKinds, (std::vector<int>{placed->Kind()})) << "the wave has the block";
     input.QueueTouch(0, ScreenOf(cell), engine::TouchPhase::Ended);
+    H().Step();
+}
+
+// A block a second finger holds when the start is pressed goes back to its cell and fights in the wave.
+TEST_F(BattleScreens, ABlockHeldAtTheStartGoesBackToItsCell) {
+    GamePlay* play = EnterWithABlock(1000);
+    ASSERT_TRUE(play);
+    GBlock* held = Board()->battleWeapons[0];
+    const engine::Vec3 home = held->GetNode()->Position();
+    BuyBatch();
+    ASSERT_FALSE(Board()->waitingBlocks().empty());
+    PlaceOn(Board()->waitingBlocks()[0], 1, 2);
+    ASSERT_EQ(Board()->GetBattleBlocksCount(), 2);
+    engine::Input& input = World().GetInput();
+    input.QueueTouch(0, ScreenOf(home), engine::TouchPhase::Began);
+    H().Step();
+    input.QueueTouch(0, ScreenOf(home + engine::Vec3{0, -1.5f, 0}), engine::TouchPhase::Moved);
+    H().Step();
+    ASSERT_EQ(Board()->draggedBlock(), held);
+    Ready()->m_btnStart->GetComponent<widgets::EventListener>()->InvokeClick();
+    EXPECT_EQ(Board()->draggedBlock(), nullptr);
+    EXPECT_FLOAT_EQ(held->GetNode()->Position().y, home.y) << "the block stayed where the finger is";
+    ASSERT_TRUE(H().StepUntil([&] { return play->IsInBattleMode(); }, 300));
+    EXPECT_EQ(play->battleWeaponKinds.size(), 2u) << "the held block was left out of the wave";
+    EXPECT_NE(std::find(play->battleWeaponKinds.begin(), play->battleWeaponKinds.end(), held->Kind()),
+              play->battleWeaponKinds.end());
+    input.QueueTouch(0, ScreenOf(home), engine::TouchPhase::Ended);
     H().Step();
 }
 
