@@ -1,60 +1,19 @@
 #include "account/UIPanelOptionMailOpen.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 
+#include "account/AccountScreen.h"
+#include "account/UIPanelOptionMailbox.h"
 #include "core/player/PlayerCounters.h"
-#include "core/player/PlayerValues.h"
-#include "core/save/SaveDataManager.h"
-#include "core/tables/StaticTables.h"
+#include "core/save/MailClaims.h"
 #include "core/tables/TableText.h"
+#include "frame/GameBasic.h"
 #include "online/ServerRequestClient.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/TextFormat.h"
 #include "platform/widgets/Label.h"
-#include "frame/GameBasic.h"
-#include "account/AccountScreen.h"
-#include "account/UIPanelOptionMailbox.h"
-
-namespace {
-
-// The int currencies add at most an int's range; their caps lie far below it.
-int AsInt(int64_t amount) {
-    return static_cast<int>(std::clamp<int64_t>(amount, INT32_MIN, INT32_MAX));
-}
-
-}  // namespace
-
-void GiveMailReward(int rewardId, int64_t amount) {
-    SaveDataManager& save = SaveDataManager::GetInstance();
-    switch (rewardId) {
-        case 1000: {
-            const int64_t stamina = PlayerCounters::GetStamina() + amount;
-            PlayerCounters::SetStamina(static_cast<int32_t>(std::min<int64_t>(stamina, INT32_MAX)));
-            save.SaveField("A3");
-            if (PlayerCounters::GetStamina() >= StaticTables::MaxStamina.GetValue()) {
-                PlayerCounters::staminaRegenStart = 0;
-                save.SaveField("D3");
-            }
-            break;
-        }
-        case 1001:
-            PlayerCounters::SetGold(PlayerValues::AddClamped(amount));
-            save.SaveField("A0");
-            break;
-        case 1002:
-            PlayerCounters::SetGems(PlayerValues::AddGemsClamped(AsInt(amount)));
-            save.SaveField("A1");
-            break;
-        case 1003:
-            PlayerCounters::SetSummonStones(PlayerValues::AddStonesClamped(AsInt(amount)));
-            save.SaveField("A2");
-            break;
-        default:
-            break;
-    }
-}
+#include "platform/widgets/LocalText.h"
 
 void UIPanelOptionMailOpen::OnCreate() {
     UIPanelBasic::OnCreate();
@@ -104,6 +63,12 @@ void UIPanelOptionMailOpen::onClickGetReward(engine::Node* sender) {
     }
     const auto it = PlayerCounters::mailbox.find(m_mailId);
     if (it == PlayerCounters::mailbox.end() || it->second.isClaimed) return;
+    // Noted on disk first: a claim the back end takes whose answer never reaches the disk is settled at
+    // the next login.
+    if (!MailClaims::Note(it->second.mailId)) {
+        if (scene) scene->ShowNoticeMessagebox(widgets::LocalText::GetText("eErrorCode_UknowFailed"));
+        return;
+    }
     if (scene) scene->ShowLoadingBar(true, 0);
     PlaySound("Button02");
     auto self = HandleAs<UIPanelOptionMailOpen>();
@@ -140,6 +105,12 @@ void UIPanelOptionMailOpen::OnClaimFinished(bool success, int code, const std::s
                 GiveMailReward(static_cast<int>(ParseUtil::GetLong(&reward, "rewardId")),
                                ParseUtil::GetLong(&reward, "amount"));
             }
+        // The rewards and the settled claim reach the disk together before anything shows them; if they
+        // cannot, the note left on disk settles the claim at the next login.
+        if (!MailClaims::Settle(m_mailId)) {
+            if (scene) scene->ShowNoticeMessagebox(widgets::LocalText::GetText("eErrorCode_UknowFailed"));
+            return;
+        }
     }
     if (scene)
         if (auto* mailbox = dynamic_cast<UIPanelOptionMailbox*>(scene->FindPanel("PanelOptionMailbox"));

@@ -1,12 +1,14 @@
 #pragma once
 // One mail of the mailbox: its title and text, up to three reward lines, and the claim button or the
-// completed mark. A claim asks the back end; only its reply's rewards are given, each saved at once, the
-// mail is marked claimed, the mailbox row refreshed and the screen closed. A failed claim gives nothing.
+// completed mark. A claim is noted on disk and asks the back end; only its reply's rewards are given,
+// synced to disk in one save with the settled claim before the mail is marked claimed on screen, the
+// mailbox row refreshed and the screen closed. A failed claim gives nothing.
 #include <array>
 #include <cstdint>
 #include <map>
 #include <string>
 
+#include "core/save/MailClaims.h"
 #include "frame/UIPanelBasic.h"
 
 namespace widgets {
@@ -41,7 +43,3 @@ class UIPanelOptionMailOpen : public UIPanelBasic {
     void OnCreate() override;
     void OnCloned(const engine::CloneMap& map) override;
 };
-
-// Gives one mail reward as the back end listed it: stamina (no cap; a full bar stops the refill), gold,
-// gems or summon stones (each up to its cap), saved at once. Other ids give nothing.
-void GiveMailReward(int rewardId, int64_t amount);

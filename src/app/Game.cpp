@@ -8,10 +8,12 @@
 #include <memory>
 #include <thread>
 
+#include "account/AccountScreens.h"
 #include "app/AutoPlayer.h"
 #include "app/GameFrameLink.h"
 #include "battle/BattleScene.h"
 #include "board/BoardResources.h"
+#include "frame/GameScenes.h"
 #include "online/OnlineStartup.h"
 #include "online/ServerRequestClient.h"
 #include "platform/engine/Config.h"
@@ -21,11 +23,9 @@
 #include "platform/engine/World.h"
 #include "platform/services/Services.h"
 #include "platform/window/Window.h"
-#include "frame/GameScenes.h"
-#include "shop/ShopResources.h"
-#include "account/AccountScreens.h"
 #include "progression/GrowthScreens.h"
 #include "progression/ProgressionScreens.h"
+#include "shop/ShopResources.h"
 
 #ifndef TZ_DEFAULT_RESOURCE_ROOT
 #define TZ_DEFAULT_RESOURCE_ROOT "resources"
@@ -103,6 +103,7 @@ bool SetUpWorld(engine::World& world, const AppOptions& options) {
     // The stand-in store keeps its orders beside the settings, so an order number never comes twice.
     services::LocalStoreOptions storeOptions;
     storeOptions.folder = settingsFolder;
+    storeOptions.folderOwner = &engine::StoredSettings::Global();
     services::Get().SetStore(std::make_unique<services::LocalStore>(std::move(storeOptions)));
     if (!options.deviceLanguage.empty()) {
         const auto language = services::ParseSystemLanguage(options.deviceLanguage);

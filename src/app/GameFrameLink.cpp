@@ -1,12 +1,12 @@
 #include "app/GameFrameLink.h"
 
+#include "account/UIPanelPolicy.h"
 #include "board/UIPanelReady.h"
 #include "platform/engine/Node.h"
-#include "shop/ShopLink.h"
-#include "account/UIPanelPolicy.h"
 #include "progression/ProgressionLink.h"
 #include "progression/TutorialScreenLink.h"
 #include "progression/UIPanelTutorial.h"
+#include "shop/ShopLink.h"
 
 namespace {
 
@@ -55,8 +55,8 @@ void GameFrameLink::InitializePurchaseManager() {
     shop::InitializePurchaseManager();
 }
 
-void GameFrameLink::CompleteAllPurchaseProcessing() {
-    shop::CompleteAllPurchaseProcessing();
+bool GameFrameLink::CompleteAllPurchaseProcessing() {
+    return shop::CompleteAllPurchaseProcessing();
 }
 
 int GameFrameLink::GetQueryInventoryReceiptCount() const {

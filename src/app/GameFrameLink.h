@@ -17,7 +17,7 @@ class GameFrameLink : public FrameLink {
     bool AdvertManagerExists() const override;
     bool PurchaseManagerExists() const override;
     void InitializePurchaseManager() override;
-    void CompleteAllPurchaseProcessing() override;
+    bool CompleteAllPurchaseProcessing() override;
     int GetQueryInventoryReceiptCount() const override;
     void ShowWithProducts(UIPanelBasic& screen, const std::map<int, int64_t>& items) override;
 

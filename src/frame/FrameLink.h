@@ -30,8 +30,9 @@ class FrameLink {
     virtual bool PurchaseManagerExists() const { return false; }
     // Starts the store set-up unless it is done.
     virtual void InitializePurchaseManager() {}
-    // Confirms the store order of a product that was just handed out.
-    virtual void CompleteAllPurchaseProcessing() {}
+    // Confirms the store order of a product that was just handed out, once the grant and the order's
+    // record are synced to disk; false when they are not (nothing is confirmed; the grant is not shown).
+    virtual bool CompleteAllPurchaseProcessing() { return true; }
     // Store orders still pending.
     virtual int GetQueryInventoryReceiptCount() const { return 0; }
 

@@ -9,14 +9,14 @@
 #include "core/save/OnlineLink.h"
 #include "core/save/SaveDataManager.h"
 #include "core/tables/WeaponCatalog.h"
-#include "platform/engine/Camera.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/WebRequest.h"
-#include "platform/engine/World.h"
 #include "frame/FrameLink.h"
 #include "frame/ObjectShake.h"
 #include "frame/UIPanelBasic.h"
 #include "frame/UIPanelLoading.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/WebRequest.h"
+#include "platform/engine/World.h"
 
 namespace {
 
@@ -131,42 +131,47 @@ void GameLobby::OnSaveDataReply(bool success, int resultCode, const std::string&
     if (!success) ShowNetworkErrorMessage(resultCode);
 }
 
-void GameLobby::PurchaseCashProduct(int productId, const std::string& orderId, int fromStore) {
+bool GameLobby::PurchaseCashProduct(int productId, const std::string& orderId, int fromStore) {
     SaveDataManager& save = SaveDataManager::GetInstance();
     FrameLink& link = FrameLink::Get();
+    std::map<int, int64_t> received;
     if (productId == kSmallPackage || productId == kLargePackage) {
         const Package& p = productId == kSmallPackage ? kSmall : kLarge;
         SendPurchaseEvent(p.label);
         const int32_t weapon = WeaponCatalog::Instance().GetRandomBaseWeapon(p.grade);
-        if (auto* received = GetPanel("PanelMainShopGetItems"))
-            link.ShowWithProducts(*received, {{1001, p.gold}, {1002, p.gems}, {weapon, p.copies}});
+        received = {{1001, p.gold}, {1002, p.gems}, {weapon, p.copies}};
         PlayerCounters::packagePurchases.SetAt(p.markSlot, kPackageBought);
         PlayerCounters::SetGems(PlayerValues::AddGemsClamped(p.gems));
         PlayerCounters::SetGold(PlayerValues::AddClamped(p.gold));
         WeaponCatalog::Instance().AddWeaponCopies(weapon, p.copies);
         save.SaveFields({"F8", "A1", "A0", "E6", "E7"});
-        if (isPanelEnable("PanelBuyPackage"))
-            if (UIPanelBasic* package = GetPanel("PanelBuyPackage")) package->UpdateWindow();
     } else {
         const int slot = productId - kFirstGemPack;
         if (slot < 0 || slot >= static_cast<int>(kGemPackAmounts.size())) {
             engine::LogError("purchase: product {} is not a cash product; nothing handed out", productId);
             ShowLoadingBar(false, 0);
-            return;
+            return false;
         }
         const int amount = kGemPackAmounts[static_cast<size_t>(slot)];
         SendPurchaseEvent("Gem" + std::to_string(amount));
+        received = {{1002, amount}};
         PlayerCounters::SetGems(PlayerValues::AddGemsClamped(amount));
         save.SaveField("A1");
-        if (auto* received = GetPanel("PanelMainShopGetItems"))
-            link.ShowWithProducts(*received, {{1002, amount}});
     }
-    if (GameDefine::Define* define = GameDefine::Define::get()) define->PlayWave("Gem00", false);
+    // A store order's grant is shown only once it is on disk with the order's record.
     if (fromStore == 1) {
-        link.CompleteAllPurchaseProcessing();
+        if (!link.CompleteAllPurchaseProcessing()) {
+            ShowLoadingBar(false, 0);
+            return true;
+        }
         PlayerValues::saveToServerRequested = true;
     }
+    if (auto* panel = GetPanel("PanelMainShopGetItems")) link.ShowWithProducts(*panel, received);
+    if (isPanelEnable("PanelBuyPackage"))
+        if (UIPanelBasic* package = GetPanel("PanelBuyPackage")) package->UpdateWindow();
+    if (GameDefine::Define* define = GameDefine::Define::get()) define->PlayWave("Gem00", false);
     ShowLoadingBar(false, 0);
+    return true;
 }
 
 void GameLobby::OnDestroy() {

@@ -7,8 +7,8 @@
 #include <array>
 #include <string>
 
-#include "platform/engine/Routine.h"
 #include "frame/GameBasic.h"
+#include "platform/engine/Routine.h"
 
 class GameLobby : public GameBasic {
     TZ_COMPONENT(GameLobby)
@@ -33,9 +33,11 @@ class GameLobby : public GameBasic {
     // send; the loading bar is hidden in both cases).
     void SendSaveDataToServer();
     void SendSaveDataToServer(const std::string& save);
-    // Hands out a cash product of the purchase table; with fromStore 1 the store order is confirmed and
-    // the save uploaded next frame. An id outside the table is logged and ignored.
-    void PurchaseCashProduct(int productId, const std::string& orderId, int fromStore);
+    // Hands out a cash product of the purchase table; with fromStore 1 the grant is synced to disk with
+    // the order's record before it is shown, then the store order is confirmed and the save uploaded next
+    // frame (a failed sync shows and confirms nothing). False when nothing was handed out: an id outside
+    // the table is logged and ignored.
+    bool PurchaseCashProduct(int productId, const std::string& orderId, int fromStore);
     void OnSaveDataReply(bool success, int resultCode, const std::string& reply);
 
   protected:

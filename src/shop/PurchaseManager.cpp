@@ -6,13 +6,13 @@
 #include "core/define/GameDefine.h"
 #include "core/save/OnlineLink.h"
 #include "core/save/SaveDataManager.h"
+#include "frame/GameBasic.h"
+#include "frame/GameLobby.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Settings.h"
 #include "platform/engine/World.h"
 #include "platform/services/Services.h"
 #include "platform/widgets/LocalText.h"
-#include "frame/GameBasic.h"
-#include "frame/GameLobby.h"
 
 namespace {
 
@@ -201,13 +201,18 @@ void InAppManager::PurchaseReply(bool ok, int resultCode, const std::string& rep
         return;
     }
     isPurchasing = false;
-    const std::string key = OrderKey(*pendingOrder);
-    if (successPurchaseEvent) {
-        successPurchaseEvent(row->Id, orderId, 1);
-        // The grant the handler just saved and the order's id reach the disk in one synced write,
-        // before the confirmation routine's frame.
-        RecordGranted(key);
-    }
+    m_grantSynced = false;
+    m_grantAsked = false;
+    const bool handedOut = successPurchaseEvent && successPurchaseEvent(row->Id, orderId, 1);
+    // A handler that does not ask for the confirmation itself still has its grant recorded.
+    if (handedOut && !m_grantAsked) CompleteAllPurchaseProcessing();
+    if (handedOut && m_grantSynced) return;
+    if (!handedOut)
+        engine::LogError("purchase: the verified order handed nothing out; it stays with the store");
+    // Neither recorded nor confirmed: the store delivers the order again at the next start.
+    currentProduct.reset();
+    pendingOrder.reset();
+    FailPurchase();
 }
 
 void InAppManager::FailPurchase() {
@@ -221,8 +226,14 @@ void InAppManager::FailPurchase() {
 
 // ---- confirmation ----
 
-void InAppManager::CompleteAllPurchaseProcessing() {
+bool InAppManager::CompleteAllPurchaseProcessing() {
+    m_grantAsked = true;
+    if (pendingOrder && !m_grantSynced) {
+        if (!RecordGranted(OrderKey(*pendingOrder))) return false;
+        m_grantSynced = true;
+    }
     StartRoutine(PurchaseWaitRoutine());
+    return true;
 }
 
 engine::Routine InAppManager::PurchaseWaitRoutine() {
@@ -270,7 +281,8 @@ void InAppManager::Restore() {
 
 PurchaseHandler InAppManager::LobbyHandler() {
     return [](int key, const std::string& id, int confirm) {
-        if (GameLobby* lobby = GameLobby::get()) lobby->PurchaseCashProduct(key, id, confirm);
+        GameLobby* lobby = GameLobby::get();
+        return lobby && lobby->PurchaseCashProduct(key, id, confirm);
     };
 }
 
@@ -313,16 +325,23 @@ bool InAppManager::IsGranted(const std::string& orderKey) {
     return std::find(granted.begin(), granted.end(), orderKey) != granted.end();
 }
 
-void InAppManager::RecordGranted(const std::string& orderKey) {
+bool InAppManager::RecordGranted(const std::string& orderKey) {
     std::vector<std::string> granted = LoadGrantedOrders();
     if (std::find(granted.begin(), granted.end(), orderKey) == granted.end()) granted.push_back(orderKey);
     engine::StoredSettings& settings = engine::StoredSettings::Global();
     settings.SetString(kGrantedOrdersKey, GameDefine::Define::AES_Encrypt(nlohmann::json(granted).dump()));
-    if (!settings.Save()) engine::LogError("purchase: the granted order could not be synced to disk");
+    if (settings.Save()) return true;
+    engine::LogError("purchase: the granted order could not be synced to disk; it is not confirmed");
+    return false;
 }
 
 bool InAppManager::ConfirmIfGranted(const services::Order& order) {
     if (!IsGranted(OrderKey(order))) return false;
+    // The record may be one whose save failed earlier this run: only one on disk confirms.
+    if (!engine::StoredSettings::Global().Save()) {
+        engine::LogError("purchase: an order granted before is not on disk yet; it is not confirmed");
+        return true;
+    }
     engine::LogInfo("purchase: an order granted before is confirmed again without a grant");
     Store().ConfirmPendingPurchase(order);
     return true;

@@ -6,9 +6,11 @@
 // "Prefabs/00 Gen/PurchaseManager"; reached through instance.
 //
 // No paid order is lost or granted twice: the ids of granted orders are kept in the stored settings
-// and written in the same synced save as the grant, before the store hears the confirmation. An order
-// the store delivers again whose id is already granted is confirmed without a second grant; one whose
-// grant never reached the disk is verified and granted again. Main thread only.
+// and written in the same synced save as the grant, before the grant is shown or the store hears the
+// confirmation. A save that fails confirms nothing: the purchase fails for the player and the order
+// stays with the store. An order the store delivers again whose id is already granted is confirmed
+// without a second grant once that record is on disk; one whose grant never reached the disk is
+// verified and granted again. Main thread only.
 #include <functional>
 #include <map>
 #include <optional>
@@ -21,8 +23,9 @@
 #include "platform/engine/Component.h"
 #include "platform/services/Store.h"
 
-// (purchase-table key, cleaned store order id, confirm): confirm is 1 when the manager calls it.
-using PurchaseHandler = std::function<void(int productKey, const std::string& orderId, int confirm)>;
+// (purchase-table key, cleaned store order id, confirm): confirm is 1 when the manager calls it. True
+// when the product was handed out; an order whose handler hands out nothing stays with the store.
+using PurchaseHandler = std::function<bool(int productKey, const std::string& orderId, int confirm)>;
 
 class InAppManager : public engine::Component, public StorePriceSource {
     TZ_COMPONENT(InAppManager)
@@ -52,8 +55,10 @@ class InAppManager : public engine::Component, public StorePriceSource {
     int GetQueryInventoryReceiptCount() const { return static_cast<int>(pendingOrders.size()); }
     // Verifies the first order of pendingOrders (after a verification under way has ended).
     void InvalidatePendingProcessing();
-    // Confirms the order of the product just handed out, one frame later.
-    void CompleteAllPurchaseProcessing();
+    // The handler has handed out the product of the order under way: records the order as granted in
+    // one synced save with the grant and confirms it to the store one frame later. False when that save
+    // failed: nothing is confirmed, and the handler must not show the grant.
+    bool CompleteAllPurchaseProcessing();
 
     std::string isoCurrencyCode() const override { return m_isoCurrencyCode; }
     std::string GetCurrencyPriceOfISO(std::string_view productId) const override;
@@ -90,11 +95,14 @@ class InAppManager : public engine::Component, public StorePriceSource {
     engine::Routine RestoreAfterVerification();
     // The key an order's grant is recorded under: its cleaned order id, else the store's handle.
     static std::string OrderKey(const services::Order& order);
-    static void RecordGranted(const std::string& orderKey);
+    // False when the record and the grant could not be synced to disk.
+    static bool RecordGranted(const std::string& orderKey);
     // An order already granted is only confirmed.
     bool ConfirmIfGranted(const services::Order& order);
 
     std::string m_isoCurrencyCode;
     bool m_confirming = false;
+    bool m_grantAsked = false;   // the handler asked for the confirmation of the order under way
+    bool m_grantSynced = false;  // and its grant is recorded on disk
     bool m_restoreWaiting = false;
 };

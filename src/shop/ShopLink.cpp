@@ -18,8 +18,8 @@ void InitializePurchaseManager() {
     if (InAppManager::instance) InAppManager::instance->Initialize();
 }
 
-void CompleteAllPurchaseProcessing() {
-    if (InAppManager::instance) InAppManager::instance->CompleteAllPurchaseProcessing();
+bool CompleteAllPurchaseProcessing() {
+    return !InAppManager::instance || InAppManager::instance->CompleteAllPurchaseProcessing();
 }
 
 int GetQueryInventoryReceiptCount() {

@@ -10,7 +10,7 @@ namespace shop {
 bool AdvertManagerExists();
 bool PurchaseManagerExists();
 void InitializePurchaseManager();
-void CompleteAllPurchaseProcessing();
+bool CompleteAllPurchaseProcessing();
 int GetQueryInventoryReceiptCount();
 // The received-items screen shows the items; any other screen is only shown.
 void ShowWithProducts(UIPanelBasic& screen, const std::map<int, int64_t>& items);

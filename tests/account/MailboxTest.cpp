@@ -1,14 +1,17 @@
 // The mailbox and the mail reading screen against the local back end: the login's mails are listed,
-// a claim sends its request and gives the reply's rewards (capped, saved at once), greys the row and
-// closes; a failed claim gives nothing and keeps the mail open.
+// a claim sends its request and gives the reply's rewards (capped, synced to disk before they show),
+// greys the row and closes; a failed claim gives nothing and keeps the mail open; a claim whose answer
+// never reached the disk is settled at the next login.
 #include <nlohmann/json.hpp>
 
 #include "AccountFixture.h"
-#include "core/tables/StaticTables.h"
-#include "platform/widgets/ScrollView.h"
 #include "account/UIPanelOption.h"
 #include "account/UIPanelOptionMailOpen.h"
 #include "account/UIPanelOptionMailbox.h"
+#include "core/save/MailClaims.h"
+#include "core/tables/StaticTables.h"
+#include "core/tables/TableText.h"
+#include "platform/widgets/ScrollView.h"
 
 namespace tz::test {
 namespace {
@@ -164,6 +167,72 @@ TEST_F(MailboxTest, AnEmptyMailboxShowsItsNoMailMark) {
     EXPECT_TRUE(mailbox_->Cells().empty());
     EXPECT_TRUE(Shown(mailbox_->m_obNoData));
     EXPECT_FALSE(Shown(mailbox_->m_scrollView->GetNode()));
+}
+
+json GiftMail(int64_t id, int rewardId, int amount) {
+    return {{"mailId", id},
+            {"type", 1},
+            {"title", "Gift"},
+            {"content", "For you"},
+            {"hasReward", true},
+            {"rewards", json::array({{{"rewardId", rewardId}, {"amount", amount}}})},
+            {"expireAt", 4'000'000'000'000}};
+}
+
+// The settings as they are on disk now, not as they are in memory.
+int32_t OnDiskInt(std::string_view key) {
+    engine::StoredSettings disk(engine::StoredSettings::Global().FilePath().parent_path());
+    return ParseUtil::GetInt(GameDefine::Define::AES_Decrypt(disk.GetString(key)));
+}
+bool OnDisk(std::string_view key) {
+    engine::StoredSettings disk(engine::StoredSettings::Global().FilePath().parent_path());
+    return disk.HasKey(key);
+}
+
+TEST_F(MailboxTest, AClaimsRewardsAreOnDiskBeforeTheScreenShowsThem) {
+    Backend().AddMail(GiftMail(41, 1002, 50));
+    EnterLobby();
+    SignIn();
+    OpenMailbox();
+    UIPanelOptionMailOpen* mail = OpenRow(0);
+    ASSERT_NE(mail, nullptr);
+    // The claim is noted on disk before it goes out.
+    Backend().FailFunction("claimMailRewardData", testsupport::LocalBackend::Failure::NoAnswer);
+    ASSERT_TRUE(Tap(mail->m_btnGetReward));
+    ASSERT_TRUE(StepUntil([&] { return Backend().HeldCount() == 1; }));
+    EXPECT_TRUE(OnDisk(MailClaims::kKey));
+    EXPECT_FALSE(OnDisk("A1"));
+    // The answer as it arrives: the rewards and the settled claim are synced in the same call.
+    mail->OnClaimFinished(true, 1, R"({"result":1,"P0":41,"P4":[{"rewardId":1002,"amount":50}]})");
+    EXPECT_EQ(OnDiskInt("A1"), 50);
+    EXPECT_FALSE(OnDisk(MailClaims::kKey));
+    EXPECT_FALSE(Shown(mail->GetNode()));
+    Backend().ClearFailures();
+    Backend().ReleaseHeldWith(testsupport::LocalBackend::Failure::Http500);
+    ASSERT_TRUE(StepUntil([&] { return Idle(); }));
+    EXPECT_EQ(PlayerCounters::GetGems(), 50) << "given once";
+}
+
+// A claim noted on disk whose answer never arrived: settled at the next login as the back end sees it.
+TEST_F(MailboxTest, ANotedClaimIsSettledAtTheNextLogin) {
+    Backend().AddMail(GiftMail(41, 1002, 500));  // noted, and the back end took the claim
+    Backend().AddMail(GiftMail(42, 1001, 300));  // noted, but the claim never reached the back end
+    Backend().AddMail(GiftMail(43, 1003, 5));    // claimed elsewhere, never noted here
+    Backend().MarkMailClaimed(kPlayer, 41);
+    Backend().MarkMailClaimed(kPlayer, 43);
+    ASSERT_TRUE(MailClaims::Note(41));
+    ASSERT_TRUE(MailClaims::Note(42));
+    EnterLobby();
+    SignIn();
+    EXPECT_EQ(PlayerCounters::GetGems(), 500);
+    EXPECT_EQ(OnDiskInt("A1"), 500) << "on disk with the login's save";
+    EXPECT_EQ(PlayerCounters::GetGold(), 0);
+    EXPECT_EQ(PlayerCounters::GetSummonStones(), 0);
+    EXPECT_FALSE(OnDisk(MailClaims::kKey));
+    EXPECT_FALSE(PlayerCounters::mailbox.at(42).isClaimed) << "it can be claimed again";
+    // A second login gives nothing more.
+    SignIn();
+    EXPECT_EQ(PlayerCounters::GetGems(), 500);
 }
 
 }  // namespace

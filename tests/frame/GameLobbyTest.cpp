@@ -13,15 +13,15 @@
 #include "core/player/PlayerCounters.h"
 #include "core/player/PlayerValues.h"
 #include "core/save/SaveDataManager.h"
-#include "platform/engine/Settings.h"
-#include "platform/widgets/LocalText.h"
-#include "platform/widgets/Sprite.h"
 #include "frame/ScreenBuild.h"
 #include "frame/ToggleButton.h"
 #include "frame/UIPanelLoading.h"
 #include "frame/UIPanelMainFore.h"
 #include "frame/UIPanelMainLobby.h"
 #include "frame/UIPanelMessagebox.h"
+#include "platform/engine/Settings.h"
+#include "platform/widgets/LocalText.h"
+#include "platform/widgets/Sprite.h"
 
 namespace tz::test {
 namespace {
@@ -58,7 +58,10 @@ class CountingShop final : public FrameLink {
   public:
     int completions = 0;
     bool PurchaseManagerExists() const override { return true; }
-    void CompleteAllPurchaseProcessing() override { ++completions; }
+    bool CompleteAllPurchaseProcessing() override {
+        ++completions;
+        return true;
+    }
 };
 
 engine::PrefabBuilder PlainScreen(std::string name, int depth) {

@@ -1,18 +1,23 @@
 // Orders an earlier run left unfinished at the store: counted after start-up, restored one at a time
 // through the lobby's hand-out, and a restore asked for while another order is being verified waits for
-// that verification instead of taking over its product.
+// that verification instead of taking over its product. A verified order whose grant hands nothing out
+// or cannot be synced to disk is neither shown nor confirmed, and stays with the store.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "ShopFixture.h"
 #include "core/player/PlayerCounters.h"
 #include "core/save/OnlineLink.h"
-#include "shop/PurchaseManager.h"
 #include "frame/UIPanelMainFore.h"
+#include "platform/engine/Settings.h"
+#include "platform/widgets/LocalText.h"
+#include "shop/PurchaseManager.h"
 
 namespace tz::test {
 namespace {
@@ -105,6 +110,68 @@ TEST_F(PurchaseRestoreTest, ARestoredOrderThatFailsVerificationStaysAtTheStore) 
     EXPECT_EQ(Manager().GetQueryInventoryReceiptCount(), 0) << "taken off the list whatever the outcome";
     EXPECT_EQ(Store().UnconfirmedOrders().size(), 1u);
     EXPECT_FALSE(ShownNotice().empty());
+}
+
+// Whether the stored settings on disk hold the key (the file as it is now, not the values in memory).
+bool OnDisk(std::string_view key) {
+    std::ifstream in(engine::StoredSettings::Global().FilePath());
+    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    return doc.is_object() && doc.contains(key);
+}
+
+TEST_F(PurchaseRestoreTest, AGrantThatCannotBeSyncedIsNeitherShownNorConfirmed) {
+    ASSERT_TRUE(StepUntil([&] { return Manager().GetQueryInventoryReceiptCount() == 1; }));
+    // A link in the settings file's place: no save can replace it (the values stay in memory).
+    const std::filesystem::path file = engine::StoredSettings::Global().FilePath();
+    ASSERT_TRUE(engine::StoredSettings::Global().Save());
+    std::filesystem::rename(file, file.string() + ".before");
+    std::filesystem::create_symlink(file.string() + ".before", file);
+
+    InAppManager::BuyCashProduct(8900);
+    ASSERT_TRUE(StepUntil([&] { return link_.held.size() == 1; }));
+    link_.Answer(true);
+    Step(3);
+    EXPECT_EQ(ShownNotice(), widgets::LocalText::GetText("eErrorCode_ConsumeFailed")) << "the purchase fails";
+    const UIPanelBasic* received = Scene()->FindPanel("PanelMainShopGetItems");
+    EXPECT_FALSE(received && Shown(received->GetNode())) << "no grant is shown";
+    EXPECT_EQ(Store().UnconfirmedOrders().size(), 2u) << "the new order stays with the store";
+    EXPECT_FALSE(OnDisk("A1"));
+    EXPECT_FALSE(OnDisk(InAppManager::kGrantedOrdersKey));
+
+    // Delivered again while the file still cannot be written: granted in memory only, so not confirmed.
+    const services::Order again = Store().UnconfirmedOrders().back();
+    Manager().pendingOrders = {again};
+    Manager().InvalidatePendingProcessing();
+    Step(3);
+    EXPECT_EQ(Store().UnconfirmedOrders().size(), 2u);
+    // The file can be written again: the order delivered again is confirmed once its record is on
+    // disk, without a second grant.
+    std::filesystem::remove(file);
+    Manager().pendingOrders = {again};
+    Manager().InvalidatePendingProcessing();
+    Step(3);
+    EXPECT_TRUE(link_.held.empty()) << "a granted order is not verified again";
+    EXPECT_EQ(Store().UnconfirmedOrders().size(), 1u);
+    EXPECT_EQ(Store().ConfirmedTransactions().back(), again.transactionId);
+    EXPECT_EQ(SaveDataManager::GetInstance().LoadInt("A1"), 220);
+    EXPECT_TRUE(OnDisk(InAppManager::kGrantedOrdersKey));
+}
+
+TEST_F(PurchaseRestoreTest, AVerifiedOrderThatHandsNothingOutIsNotRecordedOrConfirmed) {
+    ASSERT_TRUE(StepUntil([&] { return Manager().GetQueryInventoryReceiptCount() == 1; }));
+    Manager().pendingOrders.clear();
+    // The lobby hands nothing out for a key that is not one of its cash products.
+    Manager().BuyProductID(kGems220, [](int, const std::string& id, int confirm) {
+        return InAppManager::LobbyHandler()(8999, id, confirm);
+    });
+    ASSERT_TRUE(StepUntil([&] { return link_.held.size() == 1; }));
+    link_.Answer(true);
+    Step(3);
+    EXPECT_EQ(PlayerCounters::GetGems(), 0);
+    EXPECT_EQ(ShownNotice(), widgets::LocalText::GetText("eErrorCode_ConsumeFailed"));
+    ASSERT_EQ(Store().UnconfirmedOrders().size(), 2u) << "the order stays with the store";
+    for (const services::Order& order : Store().UnconfirmedOrders())
+        EXPECT_FALSE(InAppManager::IsGranted(InAppManager::ReadOrderId(order.receipt)));
 }
 
 }  // namespace

@@ -9,14 +9,14 @@
 #include <string>
 
 #include "core/save/OnlineLink.h"
-#include "platform/engine/WebRequest.h"
-#include "platform/services/Services.h"
 #include "frame/FrameLink.h"
 #include "frame/MainRoadFixture.h"
-#include "shop/ShopLink.h"
-#include "shop/ShopResources.h"
 #include "frame/UIPanelBasic.h"
 #include "frame/UIPanelMessagebox.h"
+#include "platform/engine/WebRequest.h"
+#include "platform/services/Services.h"
+#include "shop/ShopLink.h"
+#include "shop/ShopResources.h"
 
 namespace tz::test {
 
@@ -26,7 +26,7 @@ class ShopTestLink : public FrameLink {
     bool AdvertManagerExists() const override { return shop::AdvertManagerExists(); }
     bool PurchaseManagerExists() const override { return shop::PurchaseManagerExists(); }
     void InitializePurchaseManager() override { shop::InitializePurchaseManager(); }
-    void CompleteAllPurchaseProcessing() override { shop::CompleteAllPurchaseProcessing(); }
+    bool CompleteAllPurchaseProcessing() override { return shop::CompleteAllPurchaseProcessing(); }
     int GetQueryInventoryReceiptCount() const override { return shop::GetQueryInventoryReceiptCount(); }
     void ShowWithProducts(UIPanelBasic& screen, const std::map<int, int64_t>& items) override {
         shop::ShowWithProducts(screen, items);

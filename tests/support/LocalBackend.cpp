@@ -315,6 +315,21 @@ void LocalBackend::AddMail(json mail) {
     mails_.push_back(std::move(mail));
 }
 
+int LocalBackend::PurchaseGrants() const {
+    std::lock_guard lock(mutex_);
+    return purchaseGrants_;
+}
+
+bool LocalBackend::IsMailClaimed(const std::string& playerId, std::int64_t mailId) const {
+    std::lock_guard lock(mutex_);
+    return claimed_.count({playerId, mailId}) != 0;
+}
+
+void LocalBackend::MarkMailClaimed(const std::string& playerId, std::int64_t mailId) {
+    std::lock_guard lock(mutex_);
+    claimed_.insert({playerId, mailId});
+}
+
 std::string LocalBackend::Encrypt(std::string_view text) const {
     auto cipher = engine::AesCbcEncrypt(text, aesKey_, aesIV_);
     return cipher ? engine::Base64Encode(*cipher) : std::string();
@@ -509,8 +524,12 @@ LocalBackend::Answer LocalBackend::BuiltIn(const Recorded& rec) {
     } else if (fn == "purchaseProduct" || fn == "purchaseProductIOS") {
         const std::string ident = Text(in, "ident");
         if (ident.empty() || Text(in, "receipt").empty()) return Encode(R"({"result":251})", enc);
-        // A repeated order id is refused: the real back end must never grant one order twice.
-        out["isSuccess"] = purchaseIdents_.insert(ident).second;
+        // A receipt check: the same order asked again gets the same success and is granted only the
+        // first time; a different receipt under an ident already granted is refused.
+        const std::string receipt = Text(in, "receipt");
+        const auto [order, first] = purchaseIdents_.emplace(ident, receipt);
+        out["isSuccess"] = first || order->second == receipt;
+        if (first) ++purchaseGrants_;
     } else if (fn == "removeAccount") {
         saves_.erase(player);
     }

@@ -112,6 +112,11 @@ class LocalBackend {
     // A mail object ("mailId", "type", "title", "content", "hasReward", "rewards", ...), offered to
     // every player in the login reply's "E4" (as a JSON string each) until that player claims it.
     void AddMail(nlohmann::json mail);
+    // Orders granted by "purchaseProduct": each order id counts once, however often it is verified.
+    int PurchaseGrants() const;
+    // Whether the player has claimed the mail; marking it is a claim whose answer the client never read.
+    bool IsMailClaimed(const std::string& playerId, std::int64_t mailId) const;
+    void MarkMailClaimed(const std::string& playerId, std::int64_t mailId);
 
     // The payload encoding both sides share: Base64(AES-256-CBC(text)) and back.
     std::string Encrypt(std::string_view text) const;
@@ -166,7 +171,8 @@ class LocalBackend {
     std::map<std::string, std::string> saves_;
     std::vector<nlohmann::json> mails_;
     std::set<std::pair<std::string, std::int64_t>> claimed_;  // (playerId, mailId)
-    std::set<std::string> purchaseIdents_;
+    std::map<std::string, std::string> purchaseIdents_;       // granted order id -> its receipt
+    int purchaseGrants_ = 0;
 };
 
 }  // namespace testsupport

@@ -8,10 +8,11 @@
 #include <utility>
 
 #include "core/define/GameDefine.h"
-#include "core/tables/MailboxData.h"
-#include "core/save/OnlineLink.h"
 #include "core/player/PlayerDataAccess.h"
+#include "core/save/MailClaims.h"
+#include "core/save/OnlineLink.h"
 #include "core/save/SaveDataManager.h"
+#include "core/tables/MailboxData.h"
 #include "core/tables/TableText.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Settings.h"
@@ -153,6 +154,7 @@ void SaveDataManager::OnLoginReply(bool success, int code, const std::string& te
     serverIsNewPlayer = FlagOf(reply, "nw").value_or(false);
     serverHasSave = FlagOf(reply, "nz").value_or(false);
     if (auto it = reply.find("E4"); it != reply.end() && !it->is_null()) FillMailbox(*it);
+    MailClaims::SettleAfterLogin();  // synced below
 
     isLoggedInFlag = true;
     auto& settings = engine::StoredSettings::Global();

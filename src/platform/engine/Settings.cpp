@@ -452,6 +452,33 @@ bool StoredSettings::Save() {
     return WaitUntilWritten();
 }
 
+bool StoredSettings::OwnsFolder() const {
+    std::lock_guard lock(mutex_);
+    return open_ && lock_ && lock_->fd >= 0;
+}
+
+bool StoredSettings::WriteFileInFolder(std::string_view name, std::string_view bytes) {
+    std::shared_ptr<FolderLock> folder;
+    std::filesystem::path path;
+    {
+        std::lock_guard lock(mutex_);
+        if (open_) folder = lock_;
+        path = folder_;
+    }
+    if (!folder || folder->fd < 0) {
+        LogError("stored settings: {} not written: the folder is not this copy's to write", name);
+        return false;
+    }
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(path, ec))
+        if (IsReplaceLeftover(entry.path().filename().string(), name))
+            std::filesystem::remove(entry.path(), ec);
+    const std::string error = ReplaceFileAt(folder->fd, name, bytes, g_writeHook.load());
+    if (error.empty()) return true;
+    LogError("stored settings: cannot write {} ({})", name, error);
+    return false;
+}
+
 bool StoredSettings::IsDirty() const {
     std::lock_guard lock(mutex_);
     return dirty_;

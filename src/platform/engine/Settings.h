@@ -70,6 +70,13 @@ class StoredSettings {
     bool WaitUntilWritten();
     bool IsDirty() const;
 
+    // Writes another file of ours (a plain name) into the folder as the settings file is written, under
+    // the same lock; the temporary files a killed write left for it are removed first. False, writing
+    // nothing, when the folder is not ours to write (not open, or another copy of the game holds it).
+    bool WriteFileInFolder(std::string_view name, std::string_view bytes);
+    // Whether this object holds the folder's lock.
+    bool OwnsFolder() const;
+
     // The folder the executable uses unless told otherwise: the command-line option when given,
     // else $TZ_SETTINGS_DIR, else $XDG_DATA_HOME/tzorvanimelka, else ~/.local/share/tzorvanimelka.
     static std::filesystem::path DefaultFolder(std::string_view commandLineFolder = {});

@@ -1,19 +1,16 @@
 #include "platform/services/Store.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <chrono>
-#include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <system_error>
 
+#include "platform/engine/FileReplace.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Settings.h"
 
 namespace services {
 
@@ -23,51 +20,6 @@ using Json = nlohmann::ordered_json;
 
 constexpr const char* kOrdersFileName = "store_orders.json";
 constexpr int kOrdersFileVersion = 1;
-
-// Writes next to the target, syncs, then renames over it: a crash leaves the old file or the new one.
-bool WriteFileAtomic(const std::filesystem::path& path, const std::string& text) {
-    std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);
-    const std::filesystem::path temp = path.string() + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        engine::LogError("store: cannot write {}: {}", temp.string(), std::strerror(errno));
-        return false;
-    }
-    const char* data = text.data();
-    size_t left = text.size();
-    bool ok = true;
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
-        data += n;
-        left -= static_cast<size_t>(n);
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (!ok) {
-        engine::LogError("store: writing {} failed: {}", temp.string(), std::strerror(errno));
-        std::filesystem::remove(temp, ec);
-        return false;
-    }
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        engine::LogError("store: cannot replace {}: {}", path.string(), ec.message());
-        std::filesystem::remove(temp, ec);
-        return false;
-    }
-    // The rename itself is only durable once the folder is synced.
-    const int dir = ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
-}
 
 std::string FirstProductId(const std::vector<CartItem>& cart) {
     return cart.empty() ? "" : cart[0].productId;
@@ -294,6 +246,13 @@ void LocalStore::LoadOrders() {
     const bool valid = !doc.is_discarded() && doc.is_object() && doc.contains("orders") &&
                        doc["orders"].is_array() && doc.value("version", 0) == kOrdersFileVersion;
     if (!valid) {
+        if (options_.folderOwner && !options_.folderOwner->OwnsFolder()) {
+            // Another copy of the game owns the folder and its files.
+            fileUsable_ = false;
+            engine::LogError("store: order file {} is damaged; left to the copy of the game that owns it",
+                             file.string());
+            return;
+        }
         // Kept aside for a person to look at, under a name no earlier damaged file has.
         std::filesystem::path aside = file.string() + ".damaged";
         for (int i = 1; std::filesystem::exists(aside, ec); ++i)
@@ -328,7 +287,11 @@ bool LocalStore::SaveOrders() const {
     Json orders = Json::array();
     for (const Order& o : unconfirmed_) orders.push_back(OrderToJson(o));
     const Json doc{{"version", kOrdersFileVersion}, {"nextOrder", nextOrderNumber_}, {"orders", orders}};
-    return WriteFileAtomic(file, doc.dump(2));
+    if (options_.folderOwner) return options_.folderOwner->WriteFileInFolder(kOrdersFileName, doc.dump(2));
+    const std::string error = engine::ReplaceFileUnder(options_.folder, kOrdersFileName, doc.dump(2));
+    if (error.empty()) return true;
+    engine::LogError("store: cannot write {}: {}", file.string(), error);
+    return false;
 }
 
 }  // namespace services

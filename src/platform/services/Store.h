@@ -10,6 +10,10 @@
 
 #include "platform/services/Delivery.h"
 
+namespace engine {
+class StoredSettings;
+}
+
 namespace services {
 
 enum class ProductType { Consumable, NonConsumable, Subscription };
@@ -107,6 +111,9 @@ class IStore {
 struct LocalStoreOptions {
     // Where unconfirmed orders are kept between runs; empty keeps them in memory only.
     std::filesystem::path folder;
+    // Set: `folder` is this settings' folder, and the order file is written only under its lock, as
+    // the settings are (a copy of the game without the lock writes nothing there).
+    engine::StoredSettings* folderOwner = nullptr;
     std::vector<Product> catalog;
     // Offered for an id the catalog lacks (its id replaced); none: such ids are not sold.
     std::optional<Product> fallbackProduct = Product{"", ProductType::Consumable, "USD", "$0.99", "0.99"};

@@ -345,7 +345,11 @@ TEST_F(WebRequestTest, BackendServesSignInSaveLoadMailAndPurchase) {
     const json buy = {{"playerId", "p1"}, {"receipt", "{}"},     {"ident", "GPA1234"},
                       {"price", "$0.99"}, {"productId", "gem1"}, {"osType", "aos"}};
     EXPECT_EQ(reply("purchaseProduct", buy)["isSuccess"], true);
-    EXPECT_EQ(reply("purchaseProduct", buy)["isSuccess"], false) << "an order id is granted once";
+    EXPECT_EQ(reply("purchaseProduct", buy)["isSuccess"], true) << "the same order verifies again";
+    json forged = buy;
+    forged["receipt"] = R"({"other":1})";
+    EXPECT_EQ(reply("purchaseProduct", forged)["isSuccess"], false) << "another receipt under its id";
+    EXPECT_EQ(backend_->PurchaseGrants(), 1) << "granted once on the back end's side";
     EXPECT_EQ(reply("getCurrentServerTime", {{"playerId", "guest"}})["Q3"], 1700000000123);
 }
 

@@ -1,12 +1,16 @@
 #include "platform/services/Store.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+
+#include "platform/engine/Settings.h"
 
 namespace services {
 namespace {
@@ -288,6 +292,64 @@ TEST_F(StoreTest, DamagedOrderFileIsKeptAsideNotOverwritten) {
     ASSERT_FALSE(doc.is_discarded());
     EXPECT_EQ(doc["orders"].size(), 1u);
     EXPECT_FALSE(std::filesystem::exists(folder_ / "store_orders.json.tmp"));
+}
+
+// The order file lives in the settings folder and is written only by the copy of the game holding its
+// lock, through a temporary file of its own; a copy without the lock keeps its orders in memory and
+// leaves the folder as it found it, a damaged order file included.
+TEST_F(StoreTest, OnlyTheCopyHoldingTheSettingsFolderWritesTheOrderFile) {
+    const std::string damaged = "{\"version\":1,\"orders\":[";
+    struct Case {
+        bool otherCopyHoldsFolder;
+        bool damagedFile;
+        std::vector<std::string> files;  // what the folder holds afterwards
+    };
+    const std::vector<Case> cases = {
+        {false, false, {"store_orders.json"}},
+        {false, true, {"store_orders.json", "store_orders.json.damaged"}},
+        {true, false, {}},
+        {true, true, {"store_orders.json"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.otherCopyHoldsFolder << c.damagedFile);
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        if (c.damagedFile) std::ofstream(folder_ / "store_orders.json") << damaged;
+        const int other = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_GE(other, 0);
+        if (c.otherCopyHoldsFolder) {
+            ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+        }
+        {
+            engine::StoredSettings settings(folder_);
+            LocalStoreOptions options;
+            options.folderOwner = &settings;
+            Heard heard;
+            auto store = Started(heard, options);
+            store->Purchase("gem.pack.1");
+            store->Update(0.0);
+            ASSERT_EQ(heard.pending.size(), 1u) << "the order is paid all the same";
+            store->ConfirmPendingPurchase(heard.pending[0]);
+            store->Purchase("gem.pack.2");
+            store->Update(0.0);
+            std::vector<std::string> names;
+            for (const auto& entry : std::filesystem::directory_iterator(folder_))
+                names.push_back(entry.path().filename().string());
+            std::sort(names.begin(), names.end());
+            EXPECT_EQ(names, c.files);
+            std::ifstream in(folder_ / "store_orders.json");
+            const std::string text(std::istreambuf_iterator<char>(in), {});
+            if (c.otherCopyHoldsFolder) {
+                EXPECT_EQ(text, c.damagedFile ? damaged : "");
+            } else {
+                const Json doc = Json::parse(text, nullptr, false);
+                ASSERT_TRUE(doc.is_object());
+                ASSERT_EQ(doc["orders"].size(), 1u);
+                EXPECT_EQ(doc["orders"][0]["productId"], "gem.pack.2");
+            }
+        }
+        ::close(other);
+    }
 }
 
 }  // namespace
