@@ -505,6 +505,7 @@ TEST_F(BattleResult, StageProgressFlagsAndTheBestWave) {
         {30, 30, true, 11, 3, 31, 1, false, true},
         {31, 31, true, 11, 3, 32, 1, false, false},
         {40, 40, true, 11, 3, 41, 1, false, true},
+        {35, 35, true, 11, 3, 36, 1, false, false},
         {12, 5, true, 5, 3, 12, 3, false, false},  // cleared before: nothing new
         {12, 5, false, 5, 1, 12, 1, false, false},
         {65, 65, true, 21, 12, 65, 20, false, false},  // 20 waves: the counter clamped
