@@ -568,18 +568,21 @@ int GBlockBoard::LuckyRank() const {
     if (GPlayer* hero = GPlayer::get())
         for (const GBlock* w : hero->allWeapons())
             if (w) highest = std::max(highest, w->rank());
-    const int r = engine::Random::Gameplay().Range(0, 100);
-    switch (highest) {
+    return LuckyRankFor(highest, engine::Random::Gameplay().Range(0, 100));
+}
+
+int GBlockBoard::LuckyRankFor(int highestRank, int roll) {
+    switch (highestRank) {
         case 0:
-            return r < 5 ? 1 : 0;
+            return roll < 5 ? 1 : 0;
         case 1:
-            return r < 6 ? 1 : 0;
+            return roll < 6 ? 1 : 0;
         case 2:
-            return r < 7 ? 1 : 0;
+            return roll < 7 ? 1 : 0;
         case 3:
-            return r < 3 ? 2 : (r < 8 ? 1 : 0);
+            return roll < 3 ? 2 : (roll < 8 ? 1 : 0);
         case 4:
-            return r < 4 ? 2 : (r < 10 ? 1 : 0);
+            return roll < 4 ? 2 : (roll < 10 ? 1 : 0);
         default:
             return 0;
     }

@@ -79,6 +79,8 @@ class GBlockBoard : public GObject {
     int CellOf(const GBlock* b) const { return b ? CellUnder(PivotOf(b)) : -1; }
     // Twins of one weapon and rank merge, up to rank 4.
     static bool CanMerge(const GBlock& a, const GBlock& b);
+    // The lucky rank a new weapon block takes, by the hero's highest weapon rank and a roll of 0..99.
+    static int LuckyRankFor(int highestRank, int roll);
 
   protected:
     void OnCreate() override;

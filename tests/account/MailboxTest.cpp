@@ -235,5 +235,31 @@ TEST_F(MailboxTest, ANotedClaimIsSettledAtTheNextLogin) {
     EXPECT_EQ(PlayerCounters::GetGems(), 500);
 }
 
+// A reply that names another mail gives nothing and claims neither mail; the screen still closes.
+TEST_F(MailboxTest, AReplyNamingAnotherMailGivesNothing) {
+    for (const int id : {41, 42})
+        Backend().AddMail({{"mailId", id},
+                           {"type", 3},
+                           {"title", "Gift"},
+                           {"content", "Gems"},
+                           {"hasReward", true},
+                           {"rewards", json::array({{{"rewardId", 1002}, {"amount", 500}}})},
+                           {"expireAt", 4'000'000'000'000}});
+    EnterLobby();
+    SignIn();
+    OpenMailbox();
+    const int gems = PlayerCounters::GetGems();
+    Backend().SetReply("claimMailRewardData",
+                       R"({"result":1,"P0":42,"P4":[{"rewardId":1002,"amount":500}]})");
+    UIPanelOptionMailOpen* mail = OpenRow(0);
+    ASSERT_NE(mail, nullptr);
+    ASSERT_TRUE(Tap(mail->m_btnGetReward));
+    ASSERT_TRUE(StepUntil([&] { return !Shown(mail->GetNode()); }));
+    ASSERT_TRUE(Backend().LastRequest("claimMailRewardData"));
+    EXPECT_EQ(PlayerCounters::GetGems(), gems);
+    EXPECT_FALSE(PlayerCounters::mailbox.at(41).isClaimed);
+    EXPECT_FALSE(PlayerCounters::mailbox.at(42).isClaimed);
+}
+
 }  // namespace
 }  // namespace tz::test

@@ -248,17 +248,46 @@ TEST_F(Autoplay, OfflineTheFirstRunSignsInAsAGuestAndTheNextRepeatsIt) {
     }
 }
 
-// The battle chapter: stage 1 won on the default seed, and one seed gives one line however often it runs.
+// The scripted player's battles on its default seed and on seed 5, pinned. A changed battle rule moves
+// them: update them on purpose in the same commit as the rule, with the reason in its message; work
+// meant only to be faster leaves them as they are. The lines as the build now plays them:
+//   build/dev/tzorvanimelka --headless --autoplay --settings $(mktemp -d) | grep 'battle result:'
+// and the same with --seed 5.
+const std::vector<std::string> kPinnedDefaultSeed = {
+    "battle result: victory stage 1 waves 3/3 kills 29/29 frames 3899 hash 55f9277d9b119213",
+    "battle result: victory stage 2 waves 3/3 kills 29/29 frames 4087 hash f1c26d8adba8bcc6",
+    "battle result: victory stage 3 waves 4/4 kills 42/42 frames 5009 hash 55d6db679fe5629c",
+    "battle result: victory stage 4 waves 4/4 kills 42/42 frames 4902 hash 081dad4cdb39923d",
+};
+const std::vector<std::string> kPinnedSeed5 = {
+    "battle result: victory stage 1 waves 3/3 kills 29/29 frames 4253 hash 4d5c08c8dbdd7150",
+    "battle result: victory stage 2 waves 3/3 kills 29/29 frames 3893 hash 47445a0a4443ff19",
+    "battle result: victory stage 3 waves 4/4 kills 42/42 frames 5210 hash 4bd6608ecaf76c40",
+    "battle result: victory stage 4 waves 4/4 kills 42/42 frames 4789 hash 059be2ffd69edda2",
+};
+
+// Every "battle result:" line of a run, in order.
+std::vector<std::string> ResultLines(const std::string& out) {
+    std::vector<std::string> lines;
+    for (size_t at = out.find("battle result: "); at != std::string::npos;
+         at = out.find("battle result: ", at + 1))
+        lines.push_back(out.substr(at, out.find('\n', at) - at));
+    return lines;
+}
+
+// The battle chapter: stage 1 won on the default seed, one seed gives one line however often it runs, and
+// the battles of both seeds are the pinned ones.
 TEST_F(Autoplay, TheScriptedPlayerWinsStageOneAndASeedReplaysItsLine) {
     auto resultLine = [](const std::string& out) {
-        const size_t at = out.find("battle result: ");
-        return at == std::string::npos ? std::string() : out.substr(at, out.find('\n', at) - at);
+        const std::vector<std::string> lines = ResultLines(out);
+        return lines.empty() ? std::string() : lines.front();
     };
     const GameRun first = RunGame(Args());
     ASSERT_FALSE(first.hung) << first.out;
     EXPECT_EQ(first.exitCode, 0) << first.out;
     EXPECT_EQ(resultLine(first.out).rfind("battle result: victory stage 1 waves 3/3 kills ", 0), 0u)
         << first.out;
+    EXPECT_EQ(ResultLines(first.out), kPinnedDefaultSeed);
     EXPECT_TRUE(Has(first.out, "in battle: WAVE 1/3")) << first.out;
     EXPECT_TRUE(Has(first.out, "tap ability")) << first.out;
     EXPECT_TRUE(Has(first.out, "pause: time scale 0.0")) << first.out;
@@ -282,6 +311,9 @@ TEST_F(Autoplay, TheScriptedPlayerWinsStageOneAndASeedReplaysItsLine) {
         const GameRun run = RunGame(args);
         ASSERT_EQ(run.exitCode, 0) << run.out;
         lines.push_back(resultLine(run.out));
+        if (i == 0) {
+            EXPECT_EQ(ResultLines(run.out), kPinnedSeed5);
+        }
     }
     EXPECT_FALSE(lines[0].empty());
     EXPECT_EQ(lines[0], lines[1]);

@@ -16,6 +16,7 @@
 #include "core/player/PlayerCounters.h"
 #include "core/player/PlayerValues.h"
 #include "core/tables/AbilityTable.h"
+#include "core/tables/ArtifactTable.h"
 #include "core/tables/StageTable.h"
 #include "core/tables/WeaponCatalog.h"
 #include "frame/FrameLink.h"
@@ -464,6 +465,188 @@ TEST_F(BattleScreens, ThePauseMusicSliderAppliesWhenTheFingerLifts) {
     EXPECT_EQ(GameDefine::Define::enablemusic, 10);
     EXPECT_FALSE(audio->isBGAPause());
     EXPECT_EQ(pause->pendingVolume, 0);
+}
+
+// The bonus box pays 20 coins of (base + bonus) / 20 SP each, at least 1: a kill below 3500 is worth 3 and
+// a boss 9; each placed SP bonus block adds its rank's rate and ability 5005 its value, in percent, halves
+// to even. The placed weapon block adds nothing.
+TEST_F(BattleScreens, TheBonusBoxPaysTheKillsRaisedByThePlacedSPBlocksRanks) {
+    GamePlay* play = EnterWithABlock();
+    ASSERT_TRUE(play);
+    struct Case {
+        int kills, bosses;
+        std::vector<int> spBlockRanks;
+        int spBonus;
+        int sp;
+    };
+    const Case cases[] = {
+        {4, 0, {}, 0, 20},             // 12: coins of 1
+        {19, 0, {}, 0, 40},            // 57: coins of 2, the rest lost
+        {18, 0, {0}, 4, 40},           // 54 + 9 % (4.86 to 5) = 59: coins of 2
+        {0, 20, {}, 0, 180},           // 180: coins of 9
+        {20000, 0, {0}, 0, 63000},     // 60000 + 5 %
+        {20000, 0, {1}, 0, 64500},     // + 7.5 %
+        {20000, 0, {2}, 0, 66780},     // + 11.3 %
+        {20000, 0, {3}, 0, 70140},     // + 16.9 %
+        {20000, 0, {4}, 0, 75180},     // + 25.3 %
+        {20000, 0, {5}, 0, 82800},     // + 38 %
+        {20000, 0, {0, 2}, 0, 69780},  // + 16.3 %
+        {20000, 0, {}, 10, 66000},     // + 10 % of ability 5005
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.kills << " " << c.bosses << " " << c.spBlockRanks.size() << " " << c.spBonus);
+        // What still waits is turned into SP and taken before the count starts.
+        Board()->ConvertUnplacedBlocksToSP();
+        H().StepSeconds(3);
+        std::vector<GBlock*> spBlocks;
+        for (int rank : c.spBlockRanks) {
+            engine::Node* n = World().Instantiate("Prefabs/01 Block/2000", Board()->GetNode());
+            ASSERT_TRUE(n && n->GetComponent<GBlock>());
+            GBlock* b = n->GetComponent<GBlock>();
+            b->SetRank(rank);
+            Board()->battleWeapons.push_back(b);
+            spBlocks.push_back(b);
+        }
+        PlayerValues::abilityValues[5005] = ProtectedInt(c.spBonus);
+        play->killedMob.assign(static_cast<size_t>(c.kills), 3000);
+        play->killedMob.insert(play->killedMob.end(), static_cast<size_t>(c.bosses), 3500);
+        const int before = play->GetTotalSP();
+        Ready()->m_btnClearBonusBox->SetActive(true);
+        ASSERT_TRUE(ClickNode(Ready()->m_btnClearBonusBox));
+        ASSERT_TRUE(H().StepUntil([&] { return !Ready()->isOpeningBonusBox; }, 600));
+        SettleBatch();
+        H().StepSeconds(3);
+        EXPECT_EQ(play->GetTotalSP() - before, c.sp);
+        for (GBlock* b : spBlocks) {
+            std::erase(Board()->battleWeapons, b);
+            World().QueueDestroy(b->GetNode());
+        }
+    }
+    PlayerValues::abilityValues[5005] = ProtectedInt(0);
+}
+
+// The start waits 1.5 s while the blocks left off the board turn into SP, 0.1 s when none are left.
+TEST_F(BattleScreens, TheStartWaitsLongerWhenBlocksAreLeftOff) {
+    for (const bool leftOff : {true, false}) {
+        SCOPED_TRACE(leftOff);
+        GamePlay* play = EnterWithABlock();
+        ASSERT_TRUE(play);
+        ASSERT_EQ(Board()->waitingBlocks().size(), 1u);
+        if (!leftOff) Board()->ConvertUnplacedBlocksToSP();
+        Ready()->UpdateWindow();
+        ASSERT_TRUE(ClickNode(Ready()->m_btnStart));
+        const float wait = leftOff ? 1.5f : 0.1f;
+        H().StepSeconds(wait - 0.05f);
+        EXPECT_EQ(play->GetCurrentGameState(), GameState::Ready);
+        H().StepSeconds(0.1f);
+        EXPECT_EQ(play->GetCurrentGameState(), GameState::Battle);
+    }
+}
+
+class BattleResult : public BattleScreens {
+  protected:
+    void SetUp() override {
+        BattleScreens::SetUp();
+        ASSERT_TRUE(EnterBoardPhase());
+    }
+    UIPanelResult* Show(bool victory) {
+        BattleLink::Get().ShowResult(victory);
+        auto* result = Screen<UIPanelResult>("PanelResult");
+        return result && result->GetNode()->ActiveSelf() ? result : nullptr;
+    }
+};
+
+// Stage progress on the result: the first clear of the highest stage unlocks the next with best wave 1,
+// asks for the review when the new stage is 8 and for the save upload after clearing a multiple of 10
+// above 20; a stage cleared before unlocks nothing; stage 65 cleared again keeps 65 and records its wave.
+TEST_F(BattleResult, StageProgressFlagsAndTheBestWave) {
+    struct Case {
+        int unlocked, played;
+        bool victory;
+        int wave, bestBefore;
+        int unlockedAfter, bestAfter;
+        bool review, upload;
+    };
+    const Case cases[] = {
+        {7, 7, true, 5, 3, 8, 1, true, false},  // unlocks 8: the review
+        {8, 8, true, 5, 3, 9, 1, false, false},
+        {20, 20, true, 11, 3, 21, 1, false, false},  // not above 20
+        {30, 30, true, 11, 3, 31, 1, false, true},
+        {31, 31, true, 11, 3, 32, 1, false, false},
+        {40, 40, true, 11, 3, 41, 1, false, true},
+        {35, 35, true, 11, 3, 36, 1, false, false},
+        {12, 5, true, 5, 3, 12, 3, false, false},  // cleared before: nothing new
+        {12, 5, false, 5, 1, 12, 1, false, false},
+        {65, 65, true, 21, 12, 65, 20, false, false},  // 20 waves: the counter clamped
+        {65, 65, true, 7, 12, 65, 12, false, false},
+        {65, 65, true, 15, 12, 65, 15, false, false},  // a victory counts the wave it ended in
+        {65, 65, false, 15, 12, 65, 14, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.played << " of " << c.unlocked << (c.victory ? " won" : " lost"));
+        PlayerCounters::SetStageProgress(c.unlocked);
+        PlayerCounters::frontierWave.SetValue(c.bestBefore);
+        PlayerValues::selectedStage.SetAt(0, c.played);
+        PlayerValues::selectedStage.SetAt(1, 0);
+        GameLobby::openReviewWindow = false;
+        PlayerValues::saveToServerRequested = false;
+        GamePlay::get()->SetWave(c.wave);
+        const int victories = PlayerCounters::missionProgress.GetAt(1);
+        UIPanelResult* result = Show(c.victory);
+        ASSERT_TRUE(result);
+        EXPECT_EQ(PlayerCounters::GetStageProgress(), c.unlockedAfter);
+        EXPECT_EQ(PlayerCounters::GetFrontierWave(), c.bestAfter);
+        EXPECT_EQ(GameLobby::openReviewWindow, c.review);
+        EXPECT_EQ(PlayerValues::saveToServerRequested, c.upload);
+        EXPECT_EQ(PlayerCounters::missionProgress.GetAt(1), victories + (c.victory ? 1 : 0))
+            << "mission 1601 counts every victory";
+        result->OnOut(false);
+    }
+    GameLobby::openReviewWindow = false;
+    PlayerValues::saveToServerRequested = false;
+}
+
+// The gold cell shows the reward before the gold bonus; the counter gets it with the bonus. Artifacts found
+// at their maximum level turn into essence by grade (1, 3, 6 a copy); others add their copies.
+TEST_F(BattleResult, GoldShowsTheBaseAndAddsTheBonusAndMaximalArtifactsGiveEssence) {
+    StageRow& row = ShortStage(1, 10);
+    row.stone = ProtectedInt(0);
+    row.gold = ProtectedInt(100);
+    GamePlay* play = GamePlay::get();
+    play->SetCountOfEnemiesKilled(10);
+    PlayerCounters::potentialLevels.SetAt(3, 20);  // potential 5503 at level 20: 20 % more gold
+    const ArtifactTable& artifacts = ArtifactTable::GetInstance();
+    const ArtifactRow* grade3 = artifacts.GetRow(5800);
+    const ArtifactRow* grade2 = artifacts.GetRow(5700);
+    const ArtifactRow* grade1 = artifacts.GetRow(5600);
+    ASSERT_TRUE(grade3 && grade2 && grade1);
+    ASSERT_EQ(grade3->GetRare(), 3);
+    ASSERT_EQ(grade2->GetRare(), 2);
+    PlayerCounters::artifactLevels.SetAt(grade3->index, grade3->GetMaxLevel());
+    PlayerCounters::artifactLevels.SetAt(grade2->index, grade2->GetMaxLevel());
+    PlayerCounters::artifactLevels.SetAt(grade1->index, grade1->GetMaxLevel() - 1);
+    play->totalArtifact = {{5800, 3}, {5700, 2}, {5600, 2}, {1234, 5}};
+    PlayerValues::selectedStage.SetAt(0, 1);
+    const int64_t gold = PlayerCounters::GetGold();
+    const int essence = PlayerCounters::GetArtifactEssence();
+    const int copies = PlayerCounters::artifactCopies.GetAt(grade1->index);
+    UIPanelResult* result = Show(true);
+    ASSERT_TRUE(result);
+    ASSERT_EQ(result->placedCells().size(), 4u) << "gold and the three known artifacts";
+    EXPECT_EQ(result->placedCells()[0]->m_portrait->spriteName, "1001");
+    EXPECT_EQ(LabelText(result->placedCells()[0]->m_strCount), "x100");
+    EXPECT_EQ(PlayerCounters::GetGold() - gold, 120);
+    EXPECT_EQ(PlayerCounters::GetArtifactEssence() - essence, 3 * 6 + 2 * 3);
+    EXPECT_EQ(PlayerCounters::artifactCopies.GetAt(grade1->index) - copies, 2);
+    EXPECT_EQ(PlayerCounters::artifactCopies.GetAt(grade3->index), 0) << "a maximal artifact keeps no copies";
+    const std::pair<const char*, const char*> cells[] = {{"5800", "x3"}, {"5700", "x2"}, {"5600", "x2"}};
+    for (size_t i = 0; i < std::size(cells); ++i) {
+        EXPECT_EQ(result->placedCells()[i + 1]->m_portrait->spriteName, cells[i].first);
+        EXPECT_EQ(LabelText(result->placedCells()[i + 1]->m_strCount), cells[i].second);
+    }
+    PlayerCounters::potentialLevels.SetAt(3, 0);
 }
 
 }  // namespace

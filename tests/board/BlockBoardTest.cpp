@@ -4,9 +4,10 @@
 
 #include "battle/GItemDrop.h"
 #include "board/BoardFixture.h"
+#include "core/tables/BalanceFormulas.h"
 #include "core/tables/DailyQuestTable.h"
-#include "platform/widgets/Label.h"
 #include "frame/UIPanelMessagebox.h"
+#include "platform/widgets/Label.h"
 
 namespace tz::test {
 namespace {
@@ -254,6 +255,121 @@ TEST_F(BlockBoard, TheForcedPieceScheduleAndTheLuckyRankFromWaveTwo) {
             }
     }
     EXPECT_TRUE(anyRank);
+}
+
+// A twin dropped on the same origin merges up to rank 4, and quest 1305 counts the merges that make a rank
+// above 2; a rank-4 twin does not merge: the placed one is sent to the waiting area and the dragged one
+// takes its cell.
+TEST_F(BlockBoard, TwinsMergeOnTheGridUpToRankFourAndTheHighMergesCount) {
+    GamePlay* play = EnterWithABlock(100000000);
+    ASSERT_TRUE(play);
+    ASSERT_EQ(Board()->GetBattleBlocksCount(), 1);
+    GBlock* placed = Board()->battleWeapons[0];
+    struct Case {
+        int rank;
+        bool merges;
+        int highMerge;  // quest 1305's step
+    };
+    const Case cases[] = {{0, true, 0}, {1, true, 0}, {2, true, 1}, {3, true, 1}, {4, false, 0}};
+    auto quest = [](int id) { return PlayerCounters::questProgress.GetAt(DailyQuestTable::SlotOf(id)); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rank);
+        GBlock* twin = BuyUntil([&](const GBlock* w) { return w->Kind() == placed->Kind(); });
+        ASSERT_TRUE(twin);
+        placed->SetRankUpgradeOfCombine(c.rank);
+        twin->SetRankUpgradeOfCombine(c.rank);
+        const int merges = quest(1304), high = quest(1305);
+        const int mission = PlayerCounters::missionProgress.GetAt(3);
+        PlaceOn(twin, 2, 3);
+        EXPECT_EQ(Board()->GetBattleBlocksCount(), 1);
+        if (c.merges) {
+            EXPECT_EQ(placed->rank(), c.rank + 1);
+            EXPECT_FALSE(IsIn(Board()->waitingBlocks(), twin));
+            EXPECT_FALSE(IsIn(Board()->battleWeapons, twin));
+        } else {
+            EXPECT_EQ(Board()->battleWeapons[0], twin) << "the dragged block takes the cell";
+            EXPECT_TRUE(IsIn(Board()->waitingBlocks(), placed)) << "the covered one waits";
+            EXPECT_EQ(placed->rank(), 4);
+            EXPECT_EQ(twin->rank(), 4);
+        }
+        EXPECT_EQ(quest(1304), merges + (c.merges ? 1 : 0));
+        EXPECT_EQ(PlayerCounters::missionProgress.GetAt(3), mission + (c.merges ? 1 : 0));
+        EXPECT_EQ(quest(1305), high + c.highMerge);
+    }
+}
+
+// A dropped block that is no twin of the block it covers sends that block to the first spawn point no
+// waiting item stands on: here the dragged block's own, the first being taken.
+TEST_F(BlockBoard, ACoveredBlockThatIsNoTwinGoesToTheFirstFreeSpawnPoint) {
+    GamePlay* play = EnterWithABlock(100000000);
+    ASSERT_TRUE(play);
+    GBlock* placed = Board()->battleWeapons[0];
+    GBlock* other = nullptr;
+    for (int batch = 0; batch < 60 && !other; ++batch) {
+        Ready()->UpdateWindow();
+        BuyBatch();
+        const std::vector<GBlock*>& waiting = Board()->waitingBlocks();
+        if (waiting.size() >= 3 && waiting[1]->cltType() == ObjectKind::Block &&
+            waiting[1]->Kind() != placed->Kind())
+            other = waiting[1];
+    }
+    ASSERT_TRUE(other);
+    ASSERT_GE(Board()->m_posOfCreateBlock.size(), 3u);
+    const engine::Vec3 second = Board()->m_posOfCreateBlock[1]->Position();
+    ASSERT_FLOAT_EQ(other->GetNode()->Position().x, second.x);
+    PlaceOn(other, 2, 3);
+    ASSERT_EQ(Board()->GetBattleBlocksCount(), 1);
+    EXPECT_EQ(Board()->battleWeapons[0], other);
+    EXPECT_TRUE(IsIn(Board()->waitingBlocks(), placed));
+    EXPECT_FLOAT_EQ(placed->GetNode()->Position().x, second.x);
+    EXPECT_FLOAT_EQ(placed->GetNode()->Position().y, second.y);
+}
+
+// The third piece 2900 drawn in a row, counted across batches, becomes 2901 or 2902; another piece
+// between starts the count again. With every draw after the first special, each batch brings one piece,
+// second in the batch, whose id comes from a piece table of one entry.
+TEST_F(BlockBoard, TheThirdSmallPieceInARowBecomesALargerOne) {
+    GamePlay* play = EnterWithABlock(100000000);
+    ASSERT_TRUE(play);
+    const WeightedRandomTable kinds = BalanceFormulas::blockKindWeights;
+    const WeightedRandomTable pieces = BalanceFormulas::luckyBlockWeights;
+    BalanceFormulas::blockKindWeights = WeightedRandomTable();
+    BalanceFormulas::blockKindWeights.WeightedAdd(1, 100);
+    struct Batch {
+        int drawn;
+        bool swapped;
+    };
+    const Batch batches[] = {{2900, false}, {2900, false}, {2900, true},  {2900, false},
+                             {2903, false}, {2900, false}, {2900, false}, {2900, true},
+                             {2900, false}, {2900, false}, {2900, true}};
+    for (size_t i = 0; i < std::size(batches); ++i) {
+        SCOPED_TRACE(i);
+        BalanceFormulas::luckyBlockWeights = WeightedRandomTable();
+        BalanceFormulas::luckyBlockWeights.WeightedAdd(batches[i].drawn, 100);
+        Ready()->UpdateWindow();
+        BuyBatch();
+        const std::vector<GBlock*>& waiting = Board()->waitingBlocks();
+        ASSERT_GE(waiting.size(), 2u);
+        ASSERT_EQ(waiting[1]->cltType(), ObjectKind::Plat);
+        if (batches[i].swapped)
+            EXPECT_TRUE(waiting[1]->Kind() == 2901 || waiting[1]->Kind() == 2902) << waiting[1]->Kind();
+        else
+            EXPECT_EQ(waiting[1]->Kind(), batches[i].drawn);
+    }
+    BalanceFormulas::blockKindWeights = kinds;
+    BalanceFormulas::luckyBlockWeights = pieces;
+}
+
+// The lucky rank of a new weapon block by the hero's highest weapon rank and the roll of 0..99.
+TEST(BlockBoardLuckyRank, ByTheHighestRankAndTheRoll) {
+    struct Case {
+        int highest, roll, rank;
+    };
+    const Case cases[] = {{0, 4, 1}, {0, 5, 0},  {1, 5, 1},  {1, 6, 0}, {2, 6, 1}, {2, 7, 0},
+                          {3, 2, 2}, {3, 3, 1},  {3, 7, 1},  {3, 8, 0}, {4, 3, 2}, {4, 4, 1},
+                          {4, 9, 1}, {4, 10, 0}, {4, 99, 0}, {5, 0, 0}, {-1, 0, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(GBlockBoard::LuckyRankFor(c.highest, c.roll), c.rank) << c.highest << " " << c.roll;
 }
 
 }  // namespace

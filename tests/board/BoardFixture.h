@@ -3,7 +3,9 @@
 // hit test, items dragged by touches at the screen points of the battle camera.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "battle/BattleFixture.h"
 #include "battle/GBlock.h"
@@ -88,6 +90,20 @@ class BoardFixture : public BattleFixture {
         SettleBatch();
     }
     void PlaceOn(GBlock* b, int x, int y) { DragBlock(b, CellPosition(x, y)); }
+    // The first waiting item `want` takes, buying batches until one comes; null after `batches` batches.
+    template <class Want>
+    GBlock* BuyUntil(Want want, int batches = 60) {
+        for (int i = 0;; ++i) {
+            for (GBlock* w : Board()->waitingBlocks())
+                if (want(w)) return w;
+            if (i == batches) return nullptr;
+            Ready()->UpdateWindow();
+            BuyBatch();
+        }
+    }
+    static bool IsIn(const std::vector<GBlock*>& list, const GBlock* b) {
+        return std::find(list.begin(), list.end(), b) != list.end();
+    }
     // The first waiting item (from a bought batch when none waits) placed on the centre cell; null when
     // nothing came to place.
     GBlock* PlaceFirstBlock() {

@@ -94,9 +94,20 @@ TEST_F(AttendanceBookTest, TenDaysTakeTheCycleOnceADayAndDayNineOpensABox) {
                 EXPECT_EQ(PlayerCounters::GetGold() - goldBefore, expectedGold);
             }
         }
-        // Taken today: the same button does nothing more; the next day waits with its mark.
-        ASSERT_TRUE(Click(book->m_btnReward[k]));
-        EXPECT_EQ(PlayerCounters::attendance.GetAt(1), day + 1);
+        // Taken today: with the reward's screen closed, today's button and the next day's do nothing more;
+        // the next day waits with its mark.
+        for (const char* screen : {"PanelMainShopGetItems", "PanelMainShopOpenBox"})
+            GameBasic::Instance()->ClosePanel(screen);
+        H().Step();
+        const size_t received = link.received.size();
+        const int64_t goldTaken = PlayerCounters::GetGold();
+        for (const size_t again : {k, other}) {
+            ASSERT_TRUE(Click(book->m_btnReward[again]));
+            EXPECT_EQ(PlayerCounters::attendance.GetAt(1), day + 1) << "cell " << again;
+        }
+        EXPECT_EQ(link.received.size(), received);
+        EXPECT_EQ(PlayerCounters::GetGold(), goldTaken);
+        EXPECT_FALSE(GameBasic::Instance()->isPanelEnable("PanelMainShopOpenBox"));
         const int next = (day + 1) % 9;
         for (int i = 0; i < 9; ++i) {
             EXPECT_EQ(Shown(book->m_obCheck[static_cast<size_t>(i)]), i < next) << i;

@@ -12,13 +12,13 @@
 #include "core/player/PlayerValues.h"
 #include "core/tables/DailyQuestTable.h"
 #include "core/tables/MissionBook.h"
+#include "frame/ScrollViewPosition.h"
 #include "platform/engine/TextFormat.h"
 #include "platform/widgets/Grid.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/LocalText.h"
 #include "platform/widgets/ScrollView.h"
 #include "platform/widgets/Sprite.h"
-#include "frame/ScrollViewPosition.h"
 #include "progression/UIPanelMission.h"
 #include "progression/UIPanelMissionContent.h"
 
@@ -196,6 +196,29 @@ TEST_F(MissionScreenTest, TheCountdownAlwaysShowsHoursToTheNextReset) {
         screen->UpdateRefreshDailyQuest();
         EXPECT_EQ(TextOf(screen->m_strRefreshDailyQuest), prefix + c.shown);
     }
+}
+
+// Taking the login quest 1300 also steps the login mission 1600, saved at once; another quest does not.
+TEST_F(MissionScreenTest, TakingTheLoginQuestStepsTheLoginMission) {
+    PlayerCounters::SetStageProgress(5);
+    PlayerCounters::questProgress.SetAt(0, 999);  // 1300
+    PlayerCounters::questProgress.SetAt(1, 999);  // 1301
+    EnterLobby();
+    UIPanelMission* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    H().StepSeconds(0.2f);
+    const int logins = PlayerCounters::missionProgress.GetAt(0);
+    UIPanelMissionContent* battles = RowOf(screen->dailyCells, 1301);
+    ASSERT_TRUE(battles && battles->isGetEnable());
+    ASSERT_TRUE(Click(battles->m_btnGet));
+    EXPECT_EQ(PlayerCounters::questClaimed.GetAt(1), 1);
+    EXPECT_EQ(PlayerCounters::missionProgress.GetAt(0), logins);
+    UIPanelMissionContent* login = RowOf(screen->dailyCells, 1300);
+    ASSERT_TRUE(login && login->isGetEnable());
+    ASSERT_TRUE(Click(login->m_btnGet));
+    EXPECT_EQ(PlayerCounters::questClaimed.GetAt(0), 1);
+    EXPECT_EQ(PlayerCounters::missionProgress.GetAt(0), logins + 1);
+    EXPECT_NE(SaveDataManager::GetInstance().LoadText("F4"), "");
 }
 
 }  // namespace

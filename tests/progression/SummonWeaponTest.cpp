@@ -12,9 +12,9 @@
 #include "platform/engine/Settings.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Sprite.h"
+#include "progression/UIPanelSummonWeapon.h"
 #include "shop/UIPanelMainShopGetItems.h"
 #include "shop/UIPanelMainShopOpenBox.h"
-#include "progression/UIPanelSummonWeapon.h"
 
 namespace tz::test {
 namespace {
@@ -122,6 +122,21 @@ TEST_F(SummonWeaponTest, TheFirstSummonGivesOnlyStarterCopiesAndRaisesTheBoxLeve
     H().StepSeconds(3.1f);
     EXPECT_FALSE(Shown(screen->m_obSummonBoxLvUp));
     EXPECT_FALSE(screen->boxLevelUpPending);
+}
+
+// The gold bonus raises the gold a summon adds; the box screen lists the boxes' own gold.
+TEST_F(SummonWeaponTest, TheGoldBonusRaisesTheGoldAddedWhileTheBoxListsTheBase) {
+    PlayerCounters::potentialLevels.SetAt(3, 20);  // potential 5503 at level 20: 20 % more gold
+    EnterLobby();
+    PlayerCounters::SetSummonStones(35);
+    UIPanelSummonWeapon* screen = OpenSummon();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(Click(screen->m_btnOpenBox));
+    auto* box = Panel<UIPanelMainShopOpenBox>();
+    ASSERT_TRUE(Open<UIPanelMainShopOpenBox>());
+    ASSERT_FALSE(box->BoxRewards().empty());
+    EXPECT_EQ(box->BoxRewards()[0], (std::pair<int, int64_t>{1001, 60})) << "one level-1 box: 60 gold";
+    EXPECT_EQ(PlayerCounters::GetGold(), 72);
 }
 
 TEST_F(SummonWeaponTest, CopiesSpreadOverAFewWeaponsAndOneLegendChanceASummon) {

@@ -8,6 +8,7 @@
 
 #include "ShopFixture.h"
 #include "core/define/GameDefine.h"
+#include "platform/engine/Config.h"
 #include "platform/widgets/LocalText.h"
 #include "shop/AdvertManager.h"
 
@@ -102,6 +103,36 @@ TEST_F(AdvertManagerTest, TheWatchdogCountsRealTimeFromTheRequest) {
     EXPECT_TRUE(outcome.empty()) << "not before 15 s";
     StepSeconds(1);
     EXPECT_EQ(outcome, "failure: " + widgets::LocalText::GetText("eErrorCode_NetworkDisable"));
+}
+
+// An interstitial shows only once more than 1800 s of play have been counted since the last one.
+TEST_F(AdvertManagerTest, AnInterstitialWaitsForMoreThan1800SecondsOfPlay) {
+    engine::Config::Global().Set("interstitialAdUnit", "interstitial-unit");
+    services::LocalAdvertsOptions options;
+    options.playSeconds = 0.2;
+    ASSERT_NE(StartManager(options), nullptr);
+    auto interstitials = [&] {
+        int n = 0;
+        for (const auto& [kind, placement] : Service().Record().shows)
+            n += kind == services::AdKind::Interstitial;
+        return n;
+    };
+    struct Case {
+        float counted;
+        int shows;
+        float after;
+    };
+    // After a show the next interstitial is only loaded when one is due: that turn shows nothing.
+    const Case cases[] = {{1800, 0, 1800}, {1801, 1, 0}, {0, 1, 0}, {1800.5f, 1, 0}, {1900, 2, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.counted);
+        GameDefine::Define::timerInterstitial = c.counted;
+        AdsManager::ShowInterstitialAds();
+        EXPECT_EQ(interstitials(), c.shows);
+        EXPECT_EQ(GameDefine::Define::timerInterstitial, c.after);
+        StepSeconds(2);  // the advert closes and the next one loads
+    }
+    engine::Config::Global().Set("interstitialAdUnit", "");
 }
 
 TEST_F(AdvertManagerTest, WithoutAManagerTheFailureSaysSo) {

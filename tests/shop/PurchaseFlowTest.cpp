@@ -14,6 +14,9 @@
 #include "ShopFixture.h"
 #include "core/player/PlayerCounters.h"
 #include "core/tables/WeaponCatalog.h"
+#include "frame/ToggleButton.h"
+#include "frame/UIPanelMainFore.h"
+#include "frame/UIPanelMainLobby.h"
 #include "online/OnlineStartup.h"
 #include "online/ServerRequestClient.h"
 #include "online/WWWManager.h"
@@ -25,9 +28,6 @@
 #include "shop/UIPanelMainShopContent.h"
 #include "shop/UIPanelMainShopGetItems.h"
 #include "support/LocalBackend.h"
-#include "frame/ToggleButton.h"
-#include "frame/UIPanelMainFore.h"
-#include "frame/UIPanelMainLobby.h"
 
 namespace tz::test {
 namespace {
@@ -201,6 +201,29 @@ TEST_F(PurchaseFlowTest, APackageIsVerifiedGrantedThenConfirmedAndEveryFailureGr
         ASSERT_TRUE(Tap(screen->m_btnPackage[0]));
         EXPECT_FALSE(Manager().isPurchasing);
     }
+}
+
+// A second purchase asked for while one runs is refused: the first keeps its product and handler and
+// grants what it bought; the second's handler never runs.
+TEST_F(PurchaseFlowTest, ASecondPurchaseWhileOneRunsIsRefused) {
+    SignIn();
+    PlayerCounters::SetStageProgress(9);
+    ASSERT_TRUE(StepUntil([&] { return !Manager().isoCurrencyCode().empty(); }));
+    UIPanelBuyPackage* screen = OpenPackages();
+    ASSERT_TRUE(screen && Shown(screen->GetNode()));
+    const int gems = PlayerCounters::GetGems();
+    ASSERT_TRUE(Tap(screen->m_btnPackage[0]));
+    ASSERT_TRUE(Manager().isPurchasing && Manager().currentProduct);
+    const std::string first = Manager().currentProduct->id;
+    bool secondHandled = false;
+    Manager().BuyProductID("com.example.tzorvanimelka.gems220",
+                           [&](int, const std::string&, int) { secondHandled = true; });
+    EXPECT_EQ(Manager().currentProduct->id, first);
+    ASSERT_TRUE(StepUntil([&] { return !Manager().isPurchasing; }, 40));
+    EXPECT_FALSE(secondHandled);
+    EXPECT_EQ(PlayerCounters::packagePurchases.GetAt(0), 100);
+    EXPECT_EQ(PlayerCounters::GetGems(), gems + 800) << "the package's gems, not the gem pack's";
+    EXPECT_TRUE(Store().UnconfirmedOrders().size() <= 1u);
 }
 
 class PurchaseBeforeSignInTest : public PurchaseFlowTest {

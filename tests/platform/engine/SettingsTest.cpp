@@ -438,6 +438,21 @@ TEST_F(StoredSettingsTest, FrameFlushesWriteOnTheWriterAndCoalesce) {
     EXPECT_EQ(StoredSettings(folder_).GetInt("A0"), 20);
 }
 
+// A frame's write that failed is written again at the next hand-over, with nothing changed meanwhile.
+TEST_F(StoredSettingsTest, AFailedWriteIsWrittenAgainAtTheNextHandOver) {
+    StoredSettings s(folder_);
+    s.SetInt("A0", 7);
+    // A folder in the file's place: the new file cannot be renamed over it.
+    fs::create_directories(File() / "blocker");
+    EXPECT_TRUE(s.FlushIfDirty());
+    EXPECT_FALSE(s.WaitUntilWritten());
+    fs::remove_all(File());
+    EXPECT_TRUE(s.FlushIfDirty());
+    EXPECT_TRUE(s.WaitUntilWritten());
+    ASSERT_TRUE(fs::is_regular_file(File()));
+    EXPECT_EQ(json::parse(ReadFile(File())).value("A0", 0), 7);
+}
+
 TEST(StoredSettingsFolderTest, DefaultFolderFollowsOptionThenEnvironment) {
     struct Env {
         const char* name;
