@@ -12,6 +12,7 @@
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Panel.h"
 #include "platform/widgets/Sprite.h"
+#include "platform/widgets/UiRoot.h"
 #include "platform/widgets/Widget.h"
 #include "platform/widgets/WorldRenderers.h"
 
@@ -180,6 +181,8 @@ FrameRenderer::Kind FrameRenderer::KindOf(const engine::Component& component) {
         kind = Kind::ColliderOnly;
     else if (dynamic_cast<const engine::Camera*>(c))
         kind = Kind::Camera;
+    else if (dynamic_cast<const widgets::UiRoot*>(c))
+        kind = Kind::UiRoot;
     kinds_.emplace_back(type, kind);
     return kind;
 }
@@ -192,9 +195,19 @@ bool FrameRenderer::HasRenderer(const engine::Node& node) {
 
 void FrameRenderer::Collect(engine::Node& node, const engine::Camera* uiCamera) {
     if (!node.ActiveInHierarchy()) return;
+    // Widgets beside a UI root's camera rather than under it are still that root's.
+    auto uiCameraOf = [&](const engine::Node& n) -> const engine::Camera* {
+        for (size_t i = 0; i < n.ComponentCount(); ++i)
+            if (engine::Component* c = n.ComponentAt(i); KindOf(*c) == Kind::Camera)
+                if (auto* camera = static_cast<engine::Camera*>(c); camera->isUICamera) return camera;
+        return nullptr;
+    };
     for (size_t i = 0; i < node.ComponentCount(); ++i)
-        if (engine::Component* c = node.ComponentAt(i); KindOf(*c) == Kind::Camera)
-            if (auto* camera = static_cast<engine::Camera*>(c); camera->isUICamera) uiCamera = camera;
+        if (KindOf(*node.ComponentAt(i)) == Kind::UiRoot)
+            for (size_t k = 0; k < node.ChildCount(); ++k)
+                if (const engine::Node* child = node.Child(k))
+                    if (const engine::Camera* camera = uiCameraOf(*child)) uiCamera = camera;
+    if (const engine::Camera* camera = uiCameraOf(node)) uiCamera = camera;
     // A collider whose object or child shows a picture is covered by it.
     bool hasRenderer = HasRenderer(node);
     for (size_t i = 0; i < node.ChildCount() && !hasRenderer; ++i)

@@ -3,11 +3,11 @@
 // widgets by panel depth, then widget depth, then tree order (the reverse of the UI hit test); under a
 // game camera the world objects by sorting layer, sorting order, then farthest first along the camera's
 // sort axis, then tree order; last the immediate GUI pass. A widget is drawn once, by the UI camera above
-// it (else the last UI camera that sees its layer). There is no art: a sprite whose name has a picture
-// (Pictures.h) shows it, kept square, over the size of its object's collider (or its parent's: a body
-// drawn apart from its root) and turned and mirrored as the object is; any other sprite is a filled shape
-// in a colour taken from its name, tinted, faded, filled and clipped like the sprite. A block's rank
-// symbol shows as stars over the block. A collider without a picture on it or its children shows its
+// it or of the UI root above it (else the last UI camera that sees its layer). There is no art: a sprite
+// whose name has a picture (Pictures.h) shows it, kept square, over the size of its object's collider (or its
+// parent's: a body drawn apart from its root) and turned and mirrored as the object is; any other sprite is a
+// filled shape in a colour taken from its name, tinted, faded, filled and clipped like the sprite. A block's
+// rank symbol shows as stars over the block. A collider without a picture on it or its children shows its
 // outline, a playing particle system a disc, a line renderer its line. Circles are drawn from cached
 // disc pictures. Scratch lists are kept between frames.
 #include <SDL.h>
@@ -56,7 +56,7 @@ class FrameRenderer {
     std::vector<std::string> sortingLayers{"Default"};
 
   private:
-    // What a component is drawn as; the last three are never drawn themselves.
+    // What a component is drawn as; the last four are never drawn themselves.
     enum class Kind : uint8_t {
         Sprite,
         Label,
@@ -66,6 +66,7 @@ class FrameRenderer {
         Particles,
         ColliderOnly,
         Camera,
+        UiRoot,
         None
     };
     struct Item {

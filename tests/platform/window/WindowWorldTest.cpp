@@ -439,6 +439,48 @@ TEST_F(WindowWorld, KindsShowTheirPicturesAtTheirObjectsSizeAndRewardsBesideThei
     EXPECT_GT(TextPixels(image, *window::WindowRect(*amount, view->Box())), 20);
 }
 
+TEST_F(WindowWorld, WorldLabelsLieUnderTheScreensAndEachWidgetIsDrawnOnce) {
+    // As the game sets them up: a back UI root with the world's labels, its widgets not under its camera,
+    // the screens' root over it and a front one over both, every UI camera seeing every layer.
+    engine::Node* back = world_.PersistentScene().AddRoot(widgets::MakeUiRoot("UIBack", 0));
+    world_.PersistentScene().AddRoot(widgets::MakeUiRoot("UIFore", 2));
+    auto* damage = back->CreateChild("Damage")->AddComponent<widgets::Label>();
+    damage->SetText("12345");
+    damage->fontSize = 60;
+    damage->SetSize(400, 100);
+    auto* mark = back->CreateChild("Mark")->AddComponent<widgets::Sprite>();
+    mark->spriteName = "Game_Mark";
+    mark->color = {1, 1, 1, 0.5f};
+    mark->SetSize(100, 100);
+    mark->GetNode()->SetLocalPosition({300, -300, 0});
+    // A panel of the screen above covers the label.
+    auto* panel = screen_->CreateChild("PanelPause")->AddComponent<widgets::Sprite>();
+    panel->spriteName = "Game_PausePanel";
+    panel->SetSize(600, 300);
+    world_.Step(1.0f / 60);
+    auto view = Open(540, 960);
+    ASSERT_NE(view, nullptr);
+    window::Image image;
+    ASSERT_TRUE(view->Capture(image));
+    const SDL_FRect r = *window::WindowRect(*panel, view->Box());
+    EXPECT_EQ(TextPixels(image, {r.x + 4, r.y + 4, r.w - 8, r.h - 8}), 0) << "a world label over a panel";
+    // Half a mark over what lies under it, blended once.
+    const SDL_FRect m = *window::WindowRect(*mark, view->Box());
+    const engine::Vec2 middle{m.x + m.w / 2, m.y + m.h / 2};
+    const Rgb c = RgbOf(window::NameColor("Game_Mark")), once = RgbAt(image, middle);
+    mark->GetNode()->SetActive(false);
+    window::Image under;
+    ASSERT_TRUE(view->Capture(under));
+    mark->GetNode()->SetActive(true);
+    const Rgb bg = RgbAt(under, middle);
+    EXPECT_TRUE(Near(once, {(c.r + bg.r) / 2, (c.g + bg.g) / 2, (c.b + bg.b) / 2}, 4))
+        << once << " over " << bg;
+    panel->GetNode()->SetActive(false);
+    world_.Step(1.0f / 60);
+    ASSERT_TRUE(view->Capture(image));
+    EXPECT_GT(TextPixels(image, r), 50) << "the label itself";
+}
+
 TEST_F(WindowWorld, TextTheMainFontLacksIsDrawnWithTheFallbacksGlyphs) {
     wave_->SetText("\uD55C\uAD6D\uC5B4 \u65E5\u672C\u8A9E");  // Korean and Japanese
     world_.Step(1.0f / 60);
