@@ -59,6 +59,9 @@ bool IsPlainPicture(std::string_view name) {
 constexpr float kOverlayAlpha = 0.25f;
 constexpr float kShadowAlpha = 0.3f;
 constexpr float kEffectAlpha = 0.35f;
+constexpr float kGreyedBelow = 0.75f;
+// Effects and marks over a cell let what they lie on show through.
+constexpr float kLightAlpha = 0.55f;
 // How far above a sprite its object's collider may be (a hero's body lies two below its root).
 constexpr int kBodyDepth = 2;
 // A block's rank symbol ("Merge_1" ... "Merge_5") shows as that many stars.
@@ -396,6 +399,13 @@ void FrameRenderer::DrawSprite(const engine::Camera& camera, const Item& item) {
         if (!texture->mainTexture) return;
         base = NameColor(texture->mainTexture->path);
     }
+    // A neutral grey tint is how screens mark a control switched off: its stand-in colour is greyed
+    // out, so it reads as off and not merely as a darker shade.
+    const engine::Color tint = widget->color;
+    if (tint.r == tint.g && tint.g == tint.b && tint.r < kGreyedBelow) {
+        const float grey = 0.3f * base.r + 0.59f * base.g + 0.11f * base.b;
+        base = {grey, grey, grey, base.a};
+    }
     engine::Color color = Times(base, widget->color);
     color.a = widget->FinalAlpha();
     const engine::Rect r = widget->LocalRect();
@@ -410,7 +420,7 @@ void FrameRenderer::DrawSprite(const engine::Camera& camera, const Item& item) {
             engine::Vec2 quad[4];
             Corners(camera, widget->GetNode()->WorldMatrix(), square, quad);
             engine::Color tint = widget->color;
-            tint.a = widget->FinalAlpha();
+            tint.a = widget->FinalAlpha() * (choice.light ? kLightAlpha : 1.0f);
             DrawPicture(choice, quad, ToSdl(tint));
             return;
         }
@@ -612,10 +622,13 @@ void FrameRenderer::DrawWorldItem(const engine::Camera& camera, const Item& item
                         std::swap(quad[2], quad[3]);
                     }
                 }
-                if (picture)
-                    DrawPicture(choice, quad, ToSdl(sprite->color));
-                else
+                if (picture) {
+                    engine::Color tint = sprite->color;
+                    tint.a *= choice.light ? kLightAlpha : 1.0f;
+                    DrawPicture(choice, quad, ToSdl(tint));
+                } else {
                     canvas_.Image(canvas_.Disc(), Upright(quad), ToSdl(color));
+                }
             } else if (sized == &node && collider) {
                 colliderShape(*collider, color, Darker(color));
             } else {

@@ -123,7 +123,12 @@ PictureChoice PictureFor(std::string_view name) {
                 return {kWeaponPictures[i]};
         return {0x2728};
     }
-    if (StartsWith(name, "Ability_")) return {0x1F4A5};  // damage areas
+    if (StartsWith(name, "Ability_")) return {0x1F4A5, 0, true};  // damage areas
+    // Effects over screens and check marks over cells and labels.
+    if (StartsWith(name, "UIEff") || StartsWith(name, "Eff_")) return {0x2728, 0, true};
+    if (name.size() >= 5 && (name.substr(name.size() - 5) == "Check" ||
+                             (name.size() >= 7 && name.substr(name.size() - 7) == "Checked")))
+        return {0x2705, 0, true};
     if (StartsWith(name, "SummonBox_") || StartsWith(name, "Shop_Box")) return {0x1F381};
     for (std::string_view family : {"Weapon_", "Block_", "Item_"})
         if (StartsWith(name, family)) {

@@ -481,6 +481,31 @@ TEST_F(WindowWorld, WorldLabelsLieUnderTheScreensAndEachWidgetIsDrawnOnce) {
     EXPECT_GT(TextPixels(image, r), 50) << "the label itself";
 }
 
+TEST_F(WindowWorld, AControlTintedGreyIsGreyedOutAndAnyOtherTintKeepsItsHue) {
+    auto view = Open(540, 960);
+    ASSERT_NE(view, nullptr);
+    const SDL_FRect p = *window::WindowRect(*pause_, view->Box());
+    const engine::Vec2 middle{p.x + p.w / 2, p.y + p.h / 2};
+    const engine::Color own = window::NameColor("Game_Pause");
+    struct Case {
+        engine::Color tint;
+        Rgb expect;
+    };
+    const float grey = 0.3f * own.r + 0.59f * own.g + 0.11f * own.b;
+    const Case cases[] = {
+        {{1, 1, 1, 1}, RgbOf(own)},
+        // The screens' disabled tint: grey at half the stand-in's brightness.
+        {{0.5f, 0.5f, 0.5f, 1}, RgbOf({grey * 0.5f, grey * 0.5f, grey * 0.5f, 1})},
+        {{1, 0.5f, 0.5f, 1}, RgbOf({own.r, own.g * 0.5f, own.b * 0.5f, 1})},
+    };
+    for (const Case& c : cases) {
+        pause_->color = c.tint;
+        window::Image image;
+        ASSERT_TRUE(view->Capture(image));
+        EXPECT_TRUE(Near(RgbAt(image, middle), c.expect)) << RgbAt(image, middle) << " for " << c.expect;
+    }
+}
+
 TEST_F(WindowWorld, TextTheMainFontLacksIsDrawnWithTheFallbacksGlyphs) {
     wave_->SetText("\uD55C\uAD6D\uC5B4 \u65E5\u672C\u8A9E");  // Korean and Japanese
     world_.Step(1.0f / 60);
@@ -535,15 +560,23 @@ TEST(PictureFor, FamiliesAndKindsChooseTheirPictures) {
         {"1003", 0x1FAA8, 0},
         {"1000", 0x26A1, 0},
         {"Item_1006", 0x1F52E, 0},
-        {"Ability_301", 0x1F4A5, 0},
         {"Game_Pause", 0, 0},
         {"Landscape_1", 0, 0},
         {"1002x", 0, 0},
+        {"Checker", 0, 0},
     };
     for (const Case& c : cases) {
         const window::PictureChoice got = window::PictureFor(c.name);
         EXPECT_EQ(got.picture, c.picture) << c.name;
         EXPECT_EQ(got.mark, c.mark) << c.name;
+        EXPECT_FALSE(got.light) << c.name;
+    }
+    // Effects and marks over cells are light, so what they lie on shows through.
+    for (const char* name : {"UIEffUpgrade", "Eff_TakeGold", "Option_Check", "Mission_Checked",
+                             "Rollbook_Check", "Ability_301"}) {
+        const window::PictureChoice got = window::PictureFor(name);
+        EXPECT_NE(got.picture, 0u) << name;
+        EXPECT_TRUE(got.light) << name;
     }
 }
 
