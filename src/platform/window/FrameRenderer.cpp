@@ -334,9 +334,10 @@ void FrameRenderer::DrawPicture(const PictureChoice& choice, const engine::Vec2 
     const engine::Vec2 across = quad[1] - quad[0], down = quad[3] - quad[0];
     const float width = across.Length(), height = down.Length();
     if (width < 0.5f || height < 0.5f) return;
-    const bool mirrored = across.x * down.y - across.y * down.x < 0;
+    // A character stays upright: its side to side direction only says which way it faces.
+    const bool mirrored = choice.turns ? across.x * down.y - across.y * down.x < 0 : across.x < 0;
     const float step = 2 * kPi / PictureBook::kPictureTurns;
-    const int turn = static_cast<int>(std::lround(std::atan2(across.y, across.x) / step));
+    const int turn = choice.turns ? static_cast<int>(std::lround(std::atan2(across.y, across.x) / step)) : 0;
     canvas_.Image(pictures_.Get(choice.picture, turn, mirrored), Upright(quad), tint);
     if (SDL_Texture* mark = pictures_.Get(choice.mark)) {
         const engine::Vec2 corner = OnQuad(quad, 0.8f, 0.2f);

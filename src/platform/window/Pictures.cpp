@@ -115,13 +115,13 @@ PictureChoice PictureFor(std::string_view name) {
             if (e.kind == kind) return {e.picture, e.laser ? kLaserMark : 0};
         return {kUnknownEnemy};
     }
-    if (StartsWith(name, "ShotEnemy")) return {0x1F534};
+    if (StartsWith(name, "ShotEnemy")) return {0x1F534, 0, false, true};
     if (StartsWith(name, "Shot")) {
         for (size_t i = 0; i < std::size(kShotWeapons); ++i)
             if (StartsWith(name.substr(4), kShotWeapons[i]) &&
                 NumberAt(name.substr(4 + kShotWeapons[i].size())) >= 0)
-                return {kWeaponPictures[i]};
-        return {0x2728};
+                return {kWeaponPictures[i], 0, false, true};
+        return {0x2728, 0, false, true};
     }
     if (StartsWith(name, "Ability_")) return {0x1F4A5, 0, true};  // damage areas
     // Effects over screens and check marks over cells and labels.

@@ -19,6 +19,7 @@ struct PictureChoice {
     uint32_t picture = 0;  // a code point of the emoji font; 0: no picture, the name keeps its shape
     uint32_t mark = 0;     // a small second picture in the upper right corner (laser enemies)
     bool light = false;    // an effect or a mark over a cell: drawn translucent, never hiding what it lies on
+    bool turns = false;    // turned with its object (shots); others stay upright and only face left or right
 };
 
 // The picture of a sprite name.

@@ -436,6 +436,33 @@ TEST_F(WindowWorld, KindsShowTheirPicturesAtTheirObjectsSizeAndRewardsBesideThei
     EXPECT_GT(stars - Count(plain, band, yellow), 30) << "the rank's stars along the cell's bottom";
     const SDL_FRect g = *window::WindowRect(*gem, view->Box());
     EXPECT_GT(Count(image, g, blue), 300) << "the gem";
+
+    // Facing: mirrored, the slime shows its picture mirrored; turned half round it stays upright and only
+    // faces the other way.
+    const engine::Vec2 middle = enemy;
+    auto mirroredOf = [&](const window::Image& other) {
+        int same = 0, lit = 0;
+        for (int dy = -25; dy <= 25; dy += 5)
+            for (int dx = -25; dx <= 25; dx += 5) {
+                const Rgb a =
+                    RgbAt(image, middle + engine::Vec2{static_cast<float>(dx), static_cast<float>(dy)});
+                const Rgb b =
+                    RgbAt(other, middle + engine::Vec2{static_cast<float>(-dx), static_cast<float>(dy)});
+                lit += green(a);
+                same += green(a) == green(b);
+            }
+        return lit > 10 ? same : 0;  // of 121
+    };
+    window::Image facing;
+    slime->SetLocalScale({-1, 1, 1});
+    ASSERT_TRUE(view->Capture(facing));
+    const int unmirrored = mirroredOf(image);
+    EXPECT_GT(mirroredOf(facing), unmirrored + 10) << unmirrored << ": the picture is not its own mirror";
+    slime->SetLocalScale({1, 1, 1});
+    slime->SetLocalEuler({0, 0, 180});
+    ASSERT_TRUE(view->Capture(facing));
+    EXPECT_GT(mirroredOf(facing), unmirrored + 10) << "upright, facing the other way";
+    slime->SetLocalEuler({0, 0, 0});
     EXPECT_GT(TextPixels(image, *window::WindowRect(*amount, view->Box())), 20);
 }
 
@@ -570,6 +597,7 @@ TEST(PictureFor, FamiliesAndKindsChooseTheirPictures) {
         EXPECT_EQ(got.picture, c.picture) << c.name;
         EXPECT_EQ(got.mark, c.mark) << c.name;
         EXPECT_FALSE(got.light) << c.name;
+        EXPECT_EQ(got.turns, std::string_view(c.name).substr(0, 4) == "Shot") << c.name;
     }
     // Effects and marks over cells are light, so what they lie on shows through.
     for (const char* name : {"UIEffUpgrade", "Eff_TakeGold", "Option_Check", "Mission_Checked",
