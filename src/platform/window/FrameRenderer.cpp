@@ -186,6 +186,8 @@ FrameRenderer::Kind FrameRenderer::KindOf(const engine::Component& component) {
         kind = Kind::Camera;
     else if (dynamic_cast<const widgets::UiRoot*>(c))
         kind = Kind::UiRoot;
+    else if (dynamic_cast<const widgets::Panel*>(c))
+        kind = Kind::Panel;
     kinds_.emplace_back(type, kind);
     return kind;
 }
@@ -196,8 +198,13 @@ bool FrameRenderer::HasRenderer(const engine::Node& node) {
     return false;
 }
 
-void FrameRenderer::Collect(engine::Node& node, const engine::Camera* uiCamera) {
+void FrameRenderer::Collect(engine::Node& node, const engine::Camera* uiCamera, const widgets::Panel* panel) {
     if (!node.ActiveInHierarchy()) return;
+    for (size_t i = 0; i < node.ComponentCount(); ++i)
+        if (KindOf(*node.ComponentAt(i)) == Kind::Panel) {
+            panel = static_cast<const widgets::Panel*>(node.ComponentAt(i));
+            break;
+        }
     // Widgets beside a UI root's camera rather than under it are still that root's.
     auto uiCameraOf = [&](const engine::Node& n) -> const engine::Camera* {
         for (size_t i = 0; i < n.ComponentCount(); ++i)
@@ -225,7 +232,6 @@ void FrameRenderer::Collect(engine::Node& node, const engine::Camera* uiCamera) 
             case Kind::Sprite:
             case Kind::Label:
             case Kind::Texture: {
-                const widgets::Panel* panel = widgets::Panel::Find(&node);
                 item.key1 = panel ? panel->depth : 0;
                 item.key2 = static_cast<widgets::Widget*>(c)->depth;
                 break;
@@ -252,7 +258,8 @@ void FrameRenderer::Collect(engine::Node& node, const engine::Camera* uiCamera) 
         items_.push_back(item);
     }
     for (size_t i = 0; i < node.ChildCount(); ++i)
-        if (engine::Node* child = node.Child(i); child && !child->IsDestroyed()) Collect(*child, uiCamera);
+        if (engine::Node* child = node.Child(i); child && !child->IsDestroyed())
+            Collect(*child, uiCamera, panel);
 }
 
 void FrameRenderer::Draw(engine::World& world) {
@@ -260,7 +267,8 @@ void FrameRenderer::Draw(engine::World& world) {
     for (engine::Scene* scene : {&world.PersistentScene(), world.ActiveScene()}) {
         if (!scene) continue;
         for (size_t i = 0; i < scene->RootCount(); ++i)
-            if (engine::Node* root = scene->Root(i); root && !root->IsDestroyed()) Collect(*root, nullptr);
+            if (engine::Node* root = scene->Root(i); root && !root->IsDestroyed())
+                Collect(*root, nullptr, nullptr);
     }
     // A widget with no UI camera above it belongs to the last one that sees its layer, as for its touches.
     const auto& cameras = world.Cameras();

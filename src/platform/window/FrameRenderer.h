@@ -56,7 +56,7 @@ class FrameRenderer {
     std::vector<std::string> sortingLayers{"Default"};
 
   private:
-    // What a component is drawn as; the last four are never drawn themselves.
+    // What a component is drawn as; the last five are never drawn themselves.
     enum class Kind : uint8_t {
         Sprite,
         Label,
@@ -67,6 +67,7 @@ class FrameRenderer {
         ColliderOnly,
         Camera,
         UiRoot,
+        Panel,
         None
     };
     struct Item {
@@ -78,7 +79,8 @@ class FrameRenderer {
         int key1, key2;  // panel and widget depth, or sorting layer and order
         float axis;
     };
-    void Collect(engine::Node& node, const engine::Camera* uiCamera);
+    // The panel is the nearest one above the node, the node's own included.
+    void Collect(engine::Node& node, const engine::Camera* uiCamera, const widgets::Panel* panel);
     // The kind of a component's class (ColliderOnly for any collider), looked up once per class.
     Kind KindOf(const engine::Component& component);
     bool HasRenderer(const engine::Node& node);
