@@ -129,6 +129,7 @@ PictureChoice PictureFor(std::string_view name) {
     if (name.size() >= 5 && (name.substr(name.size() - 5) == "Check" ||
                              (name.size() >= 7 && name.substr(name.size() - 7) == "Checked")))
         return {0x2705, 0, true};
+    if (name.size() >= 5 && name.substr(name.size() - 5) == "_Lock") return {0x1F512, 0, true};
     if (StartsWith(name, "SummonBox_") || StartsWith(name, "Shop_Box")) return {0x1F381};
     for (std::string_view family : {"Weapon_", "Block_", "Item_"})
         if (StartsWith(name, family)) {

@@ -601,7 +601,7 @@ TEST(PictureFor, FamiliesAndKindsChooseTheirPictures) {
     }
     // Effects and marks over cells are light, so what they lie on shows through.
     for (const char* name : {"UIEffUpgrade", "Eff_TakeGold", "Option_Check", "Mission_Checked",
-                             "Rollbook_Check", "Ability_301"}) {
+                             "Rollbook_Check", "Common_Lock", "Ability_301"}) {
         const window::PictureChoice got = window::PictureFor(name);
         EXPECT_NE(got.picture, 0u) << name;
         EXPECT_TRUE(got.light) << name;
