@@ -16,4 +16,4 @@ for _ in $(seq "$runs"); do
 done
 sorted=($(printf '%s\n' "${times[@]}" | sort -n))
 ms() { printf '%d.%01d' $(($1 / 1000)) $((($1 % 1000) / 100)); }
-echo "start-up to the lobby, headless: min $(ms "${sorted[0]}") ms, median $(ms "${sorted[$((runs / 2))]}") ms ($runs runs)"
+echo "headless start-up to the first frame: min $(ms "${sorted[0]}") ms, median $(ms "${sorted[$((runs / 2))]}") ms ($runs runs)"
