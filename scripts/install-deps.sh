@@ -7,7 +7,7 @@ packages=(
   libfmt-dev nlohmann-json3-dev libpugixml-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang clang-format
-  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core xvfb xdotool
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core fonts-noto-color-emoji fonts-noto-cjk xvfb xdotool
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -11,6 +11,7 @@
 #include "account/AccountScreens.h"
 #include "app/AutoPlayer.h"
 #include "app/GameFrameLink.h"
+#include "app/WindowModule.h"
 #include "battle/BattleScene.h"
 #include "board/BoardResources.h"
 #include "frame/GameScenes.h"
@@ -22,7 +23,6 @@
 #include "platform/engine/Settings.h"
 #include "platform/engine/World.h"
 #include "platform/services/Services.h"
-#include "platform/window/Window.h"
 #include "progression/GrowthScreens.h"
 #include "progression/ProgressionScreens.h"
 #include "shop/ShopResources.h"
@@ -138,7 +138,7 @@ int RunGame(const AppOptions& options) {
     if (!world.LoadSceneNow(world.BuildList().front())) return 1;
     AutoPlayer* player = options.autoplay ? AutoPlayer::Start(world, stdout) : nullptr;
     // A screenshot without a window is drawn off screen, which needs no display.
-    std::unique_ptr<window::Window> view;
+    std::unique_ptr<window::View> view;
     if (options.window || !options.screenshot.empty()) {
         window::WindowOptions windowOptions;
         windowOptions.offscreen = !options.window;
@@ -146,7 +146,7 @@ int RunGame(const AppOptions& options) {
         if (const std::string font = engine::Config::Global().Get("fontFile"); !font.empty())
             windowOptions.fontFile = font;
         std::string error;
-        view = window::Window::Open(world, windowOptions, error);
+        view = OpenWindow(world, windowOptions, error);
         if (!view) {
             engine::LogError("cannot open the window: {}", error);
             return 1;

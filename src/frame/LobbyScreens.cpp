@@ -3,15 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "frame/ScreenBuild.h"
+#include "frame/ToggleButton.h"
+#include "frame/UIPanelMainFore.h"
+#include "frame/UIPanelMainLobby.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/World.h"
 #include "platform/widgets/EventListener.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Sprite.h"
-#include "frame/ScreenBuild.h"
-#include "frame/ToggleButton.h"
-#include "frame/UIPanelMainFore.h"
-#include "frame/UIPanelMainLobby.h"
 
 namespace {
 
@@ -44,6 +44,15 @@ std::unique_ptr<engine::Node> BuildMainFore(engine::World&) {
     BuiltButton gem = BuildButton(*root, "BtnGem", "Lobby_Counter", {240, 90}, 1, {300, kTopRow, 0}, "");
     fore->m_btnGem = gem.node;
     fore->m_strGemCount = gem.caption;
+    // Each counter's kind as its item's picture at its left end, beside the amount.
+    struct Kind {
+        engine::Node* counter;
+        const char* item;
+        float width;
+    };
+    for (const Kind& k : {Kind{stamina.node, "1000", counter.x}, Kind{coin.node, "1001", counter.x},
+                          Kind{gem.node, "1002", 240}})
+        BuildSprite(*k.counter, "Icon", k.item, {60, 60}, 2, {-k.width / 2 + 36, 0, 0});
     const engine::Vec2 optionSize{100, 100};
     fore->m_btnOption =
         BuildButton(*root, "BtnOption", "Lobby_Option", optionSize, 1, {480, kTopRow, 0}).node;

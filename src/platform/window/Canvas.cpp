@@ -10,6 +10,36 @@ SDL_Color ToSdl(engine::Color c) {
     return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
 }
 
+namespace {
+
+// A white disc whose rim is `rimShade` as bright and whose inside is `insideAlpha` opaque, with smooth
+// edges.
+SDL_Texture* MakeDisc(SDL_Renderer* renderer, float rimShade, float insideAlpha) {
+    constexpr int kSize = 64;
+    constexpr float kRim = 3;
+    std::vector<Uint32> pixels(kSize * kSize);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const float dx = static_cast<float>(x) + 0.5f - kSize / 2.0f,
+                        dy = static_cast<float>(y) + 0.5f - kSize / 2.0f;
+            const float d = std::sqrt(dx * dx + dy * dy), r = kSize / 2.0f;
+            const float cover = std::clamp(r - d, 0.0f, 1.0f);
+            const bool rim = d > r - kRim;
+            const float shade = rim ? rimShade : 1.0f, alpha = cover * (rim ? 1.0f : insideAlpha);
+            const auto byte = [](float v) { return static_cast<Uint32>(std::lround(v * 255)); };
+            pixels[static_cast<size_t>(y * kSize + x)] =
+                byte(alpha) << 24 | byte(shade) << 16 | byte(shade) << 8 | byte(shade);
+        }
+    SDL_Texture* t =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kSize, kSize);
+    if (!t) return nullptr;
+    SDL_UpdateTexture(t, nullptr, pixels.data(), kSize * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return t;
+}
+
+}  // namespace
+
 Canvas::Canvas(SDL_Renderer* renderer) : renderer_(renderer) {
     vertices_.reserve(16384);
     indices_.reserve(49152);
@@ -21,10 +51,13 @@ Canvas::Canvas(SDL_Renderer* renderer) : renderer_(renderer) {
         SDL_UpdateTexture(white_, nullptr, &pixel, 4);
         SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
     }
+    disc_ = MakeDisc(renderer_, 0.55f, 1.0f);
+    area_ = MakeDisc(renderer_, 1.0f, 0.2f);
 }
 
 Canvas::~Canvas() {
-    if (white_) SDL_DestroyTexture(white_);
+    for (SDL_Texture* t : {white_, disc_, area_})
+        if (t) SDL_DestroyTexture(t);
 }
 
 void Canvas::Begin(const Letterbox& box) {
@@ -33,8 +66,13 @@ void Canvas::Begin(const Letterbox& box) {
     indices_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    // The bars are cleared black; with no bars the background's fill covers everything.
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (box.x > 0 || box.y > 0 || box.width < w || box.height < h) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
     const SDL_Rect inside{box.x, box.y, box.width, box.height};
     SDL_SetRenderDrawColor(renderer_, kBackground.r, kBackground.g, kBackground.b, 255);
     SDL_RenderFillRect(renderer_, &inside);
@@ -42,6 +80,7 @@ void Canvas::Begin(const Letterbox& box) {
     blending_ = true;
     SDL_RenderSetClipRect(renderer_, &inside);
     clipEmpty_ = false;
+    clip_ = inside;
 }
 
 void Canvas::Flush() {
@@ -65,6 +104,7 @@ void Canvas::SetClip(const SDL_FRect* rect) {
     }
     // SDL reads an empty clip as none at all: nothing may be drawn instead.
     clipEmpty_ = r.w == 0 || r.h == 0;
+    clip_ = r;
     if (!clipEmpty_) SDL_RenderSetClipRect(renderer_, &r);
 }
 
@@ -143,7 +183,29 @@ void Canvas::Image(SDL_Texture* texture, const SDL_FRect& dst, SDL_Color tint) {
     auto some = [](Uint8 v) { return static_cast<Uint8>(v < 254 ? v : 254); };
     SDL_SetTextureColorMod(texture, some(tint.r), some(tint.g), some(tint.b));
     SDL_SetTextureAlphaMod(texture, some(tint.a));
-    SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+    // A scaled copy that crosses the output's edge goes through a scratch picture made each time: the
+    // part inside the clip is copied from the matching part of the picture instead.
+    const float x0 = std::max(dst.x, static_cast<float>(clip_.x)),
+                y0 = std::max(dst.y, static_cast<float>(clip_.y));
+    const float x1 = std::min(dst.x + dst.w, static_cast<float>(clip_.x + clip_.w)),
+                y1 = std::min(dst.y + dst.h, static_cast<float>(clip_.y + clip_.h));
+    if (x1 <= x0 || y1 <= y0 || dst.w <= 0 || dst.h <= 0) return;
+    if (x0 == dst.x && y0 == dst.y && x1 == dst.x + dst.w && y1 == dst.y + dst.h) {
+        SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+        return;
+    }
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    const float sx = static_cast<float>(tw) / dst.w, sy = static_cast<float>(th) / dst.h;
+    const int u0 = static_cast<int>((x0 - dst.x) * sx), v0 = static_cast<int>((y0 - dst.y) * sy);
+    const int u1 = std::min(tw, static_cast<int>(std::ceil((x1 - dst.x) * sx))),
+              v1 = std::min(th, static_cast<int>(std::ceil((y1 - dst.y) * sy)));
+    if (u1 <= u0 || v1 <= v0) return;
+    // The whole source pixels taken, placed where they fall.
+    const SDL_Rect src{u0, v0, u1 - u0, v1 - v0};
+    const SDL_FRect part{dst.x + static_cast<float>(u0) / sx, dst.y + static_cast<float>(v0) / sy,
+                         static_cast<float>(u1 - u0) / sx, static_cast<float>(v1 - v0) / sy};
+    SDL_RenderCopyF(renderer_, texture, &src, &part);
 }
 
 }  // namespace window

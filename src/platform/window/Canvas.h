@@ -39,6 +39,10 @@ class Canvas {
     void Line(engine::Vec2 a, engine::Vec2 b, float widthA, float widthB, SDL_Color colorA, SDL_Color colorB);
     // A picture stretched over `dst`, tinted by `tint`.
     void Image(SDL_Texture* texture, const SDL_FRect& dst, SDL_Color tint);
+    // Cached shapes to draw as pictures: a disc with a darker rim, and an area (a faint disc, a solid
+    // rim). Circles drawn as triangles cost the software renderer several times more.
+    SDL_Texture* Disc() const { return disc_; }
+    SDL_Texture* Area() const { return area_; }
 
     static constexpr SDL_Color kBackground{24, 26, 34, 255};
 
@@ -50,8 +54,11 @@ class Canvas {
     bool FillIfRect(const engine::Vec2* corners, SDL_Color color);
     SDL_Renderer* renderer_;
     SDL_Texture* white_ = nullptr;
+    SDL_Texture* disc_ = nullptr;
+    SDL_Texture* area_ = nullptr;
     Letterbox box_;
     bool clipEmpty_ = false;
+    SDL_Rect clip_{};
     bool blending_ = true;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;

@@ -12,6 +12,7 @@
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Panel.h"
 #include "platform/widgets/Sprite.h"
+#include "platform/widgets/UiRoot.h"
 #include "platform/widgets/Widget.h"
 #include "platform/widgets/WorldRenderers.h"
 
@@ -56,6 +57,39 @@ bool IsPlainPicture(std::string_view name) {
     return NameHas(name, "white") || NameHas(name, "black");
 }
 constexpr float kOverlayAlpha = 0.25f;
+constexpr float kShadowAlpha = 0.3f;
+constexpr float kEffectAlpha = 0.35f;
+constexpr float kGreyedBelow = 0.75f;
+// Effects and marks over a cell let what they lie on show through.
+constexpr float kLightAlpha = 0.55f;
+// How far above a sprite its object's collider may be (a hero's body lies two below its root).
+constexpr int kBodyDepth = 2;
+// A block's rank symbol ("Merge_1" ... "Merge_5") shows as that many stars.
+constexpr std::string_view kRankFamily = "Merge_";
+constexpr const char* kStars[] = {"",
+                                  "\u2605",
+                                  "\u2605\u2605",
+                                  "\u2605\u2605\u2605",
+                                  "\u2605\u2605\u2605\u2605",
+                                  "\u2605\u2605\u2605\u2605\u2605"};
+constexpr int kRankDrawnLast = 1 << 20;
+int RankOf(std::string_view sprite) {
+    if (sprite.size() != kRankFamily.size() + 1 || sprite.substr(0, kRankFamily.size()) != kRankFamily)
+        return -1;
+    const int rank = sprite.back() - '0';
+    return rank >= 1 && rank <= 5 ? rank : -1;
+}
+// The upright rectangle of the quad's size around its middle: the software renderer turns or mirrors a
+// copy only through a scratch picture made each time.
+SDL_FRect Upright(const engine::Vec2 q[4]) {
+    const float width = (q[1] - q[0]).Length(), height = (q[3] - q[0]).Length();
+    const engine::Vec2 mid = (q[0] + q[2]) * 0.5f;
+    return {mid.x - width / 2, mid.y - height / 2, width, height};
+}
+// A point of the quad at (u, v) from its first corner towards the second and the fourth.
+engine::Vec2 OnQuad(const engine::Vec2 q[4], float u, float v) {
+    return q[0] + (q[1] - q[0]) * u + (q[3] - q[0]) * v;
+}
 }  // namespace
 
 engine::Color NameColor(std::string_view name) {
@@ -111,7 +145,8 @@ std::optional<SDL_FRect> WindowRect(const widgets::Widget& widget, const Letterb
     return SDL_FRect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
-FrameRenderer::FrameRenderer(Canvas& canvas, TextPainter& text) : canvas_(canvas), text_(text) {
+FrameRenderer::FrameRenderer(Canvas& canvas, TextPainter& text, PictureBook& pictures)
+    : canvas_(canvas), text_(text), pictures_(pictures) {
     items_.reserve(4096);
     drawn_.reserve(4096);
     points_.reserve(256);
@@ -124,48 +159,107 @@ int FrameRenderer::SortingLayerIndex(std::string_view name) const {
     return 0;
 }
 
-void FrameRenderer::Collect(engine::Node& node, const engine::Camera* uiCamera) {
-    if (!node.ActiveInHierarchy()) return;
-    if (auto* c = node.GetComponent<engine::Camera>(); c && c->isUICamera) uiCamera = c;
-    bool hasRenderer = false;
+FrameRenderer::Kind FrameRenderer::KindOf(const engine::Component& component) {
+    // A cast down a class tree for each component of each frame costs more than drawing some of them.
+    const std::type_info* type = &typeid(component);
+    for (const auto& [known, kind] : kinds_)
+        if (known == type) return kind;
+    const engine::Component* c = &component;
+    Kind kind = Kind::None;
+    if (dynamic_cast<const widgets::Label*>(c))
+        kind = Kind::Label;
+    else if (dynamic_cast<const widgets::Sprite*>(c))
+        kind = Kind::Sprite;
+    else if (dynamic_cast<const widgets::TextureWidget*>(c))
+        kind = Kind::Texture;
+    else if (dynamic_cast<const widgets::Widget*>(c))
+        kind = Kind::None;
+    else if (dynamic_cast<const widgets::SpriteRenderer*>(c))
+        kind = Kind::SpriteRenderer;
+    else if (dynamic_cast<const widgets::LineRenderer*>(c))
+        kind = Kind::Line;
+    else if (dynamic_cast<const engine::ParticleSystem*>(c))
+        kind = Kind::Particles;
+    else if (dynamic_cast<const engine::Collider*>(c))
+        kind = Kind::ColliderOnly;
+    else if (dynamic_cast<const engine::Camera*>(c))
+        kind = Kind::Camera;
+    else if (dynamic_cast<const widgets::UiRoot*>(c))
+        kind = Kind::UiRoot;
+    else if (dynamic_cast<const widgets::Panel*>(c))
+        kind = Kind::Panel;
+    kinds_.emplace_back(type, kind);
+    return kind;
+}
+
+bool FrameRenderer::HasRenderer(const engine::Node& node) {
     for (size_t i = 0; i < node.ComponentCount(); ++i)
-        if (dynamic_cast<widgets::SpriteRenderer*>(node.ComponentAt(i))) hasRenderer = true;
+        if (KindOf(*node.ComponentAt(i)) == Kind::SpriteRenderer) return true;
+    return false;
+}
+
+void FrameRenderer::Collect(engine::Node& node, const engine::Camera* uiCamera, const widgets::Panel* panel) {
+    if (!node.ActiveInHierarchy()) return;
+    for (size_t i = 0; i < node.ComponentCount(); ++i)
+        if (KindOf(*node.ComponentAt(i)) == Kind::Panel) {
+            panel = static_cast<const widgets::Panel*>(node.ComponentAt(i));
+            break;
+        }
+    // Widgets beside a UI root's camera rather than under it are still that root's.
+    auto uiCameraOf = [&](const engine::Node& n) -> const engine::Camera* {
+        for (size_t i = 0; i < n.ComponentCount(); ++i)
+            if (engine::Component* c = n.ComponentAt(i); KindOf(*c) == Kind::Camera)
+                if (auto* camera = static_cast<engine::Camera*>(c); camera->isUICamera) return camera;
+        return nullptr;
+    };
+    for (size_t i = 0; i < node.ComponentCount(); ++i)
+        if (KindOf(*node.ComponentAt(i)) == Kind::UiRoot)
+            for (size_t k = 0; k < node.ChildCount(); ++k)
+                if (const engine::Node* child = node.Child(k))
+                    if (const engine::Camera* camera = uiCameraOf(*child)) uiCamera = camera;
+    if (const engine::Camera* camera = uiCameraOf(node)) uiCamera = camera;
+    // A collider whose object or child shows a picture is covered by it.
+    bool hasRenderer = HasRenderer(node);
+    for (size_t i = 0; i < node.ChildCount() && !hasRenderer; ++i)
+        if (const engine::Node* child = node.Child(i); child && child->ActiveInHierarchy())
+            hasRenderer = HasRenderer(*child);
     for (size_t i = 0; i < node.ComponentCount(); ++i) {
         engine::Component* c = node.ComponentAt(i);
         if (!c->IsActiveAndEnabled()) continue;
-        Item item{c, uiCamera, static_cast<uint32_t>(items_.size()), node.Layer(), Kind::Sprite, 0, 0, 0};
-        if (auto* w = dynamic_cast<widgets::Widget*>(c)) {
-            if (dynamic_cast<widgets::Label*>(w))
-                item.kind = Kind::Label;
-            else if (dynamic_cast<widgets::Sprite*>(w))
-                item.kind = Kind::Sprite;
-            else if (dynamic_cast<widgets::TextureWidget*>(w))
-                item.kind = Kind::Texture;
-            else
+        const Kind kind = KindOf(*c);
+        Item item{c, uiCamera, static_cast<uint32_t>(items_.size()), node.Layer(), kind, 0, 0, 0};
+        switch (kind) {
+            case Kind::Sprite:
+            case Kind::Label:
+            case Kind::Texture: {
+                item.key1 = panel ? panel->depth : 0;
+                item.key2 = static_cast<widgets::Widget*>(c)->depth;
+                break;
+            }
+            case Kind::SpriteRenderer: {
+                auto* s = static_cast<widgets::SpriteRenderer*>(c);
+                item.key1 = SortingLayerIndex(s->sortingLayer);
+                item.key2 = RankOf(s->sprite) > 0 ? kRankDrawnLast : s->sortingOrder;
+                break;
+            }
+            case Kind::Line:
+                item.key2 = static_cast<widgets::LineRenderer*>(c)->sortingOrder;
+                break;
+            case Kind::Particles:
+                break;
+            case Kind::ColliderOnly:
+                // Bounds and areas without a picture lie under everything else.
+                if (hasRenderer) continue;
+                item.key1 = -1000000;
+                break;
+            default:
                 continue;
-            const widgets::Panel* panel = widgets::Panel::Find(&node);
-            item.key1 = panel ? panel->depth : 0;
-            item.key2 = w->depth;
-        } else if (auto* s = dynamic_cast<widgets::SpriteRenderer*>(c)) {
-            item.kind = Kind::SpriteRenderer;
-            item.key1 = SortingLayerIndex(s->sortingLayer);
-            item.key2 = s->sortingOrder;
-        } else if (auto* l = dynamic_cast<widgets::LineRenderer*>(c)) {
-            item.kind = Kind::Line;
-            item.key2 = l->sortingOrder;
-        } else if (dynamic_cast<engine::ParticleSystem*>(c)) {
-            item.kind = Kind::Particles;
-        } else if (dynamic_cast<engine::Collider*>(c) && !hasRenderer) {
-            // Bounds and areas without a picture lie under everything else.
-            item.kind = Kind::ColliderOnly;
-            item.key1 = -1000000;
-        } else {
-            continue;
         }
         items_.push_back(item);
     }
     for (size_t i = 0; i < node.ChildCount(); ++i)
-        if (engine::Node* child = node.Child(i); child && !child->IsDestroyed()) Collect(*child, uiCamera);
+        if (engine::Node* child = node.Child(i); child && !child->IsDestroyed())
+            Collect(*child, uiCamera, panel);
 }
 
 void FrameRenderer::Draw(engine::World& world) {
@@ -173,9 +267,20 @@ void FrameRenderer::Draw(engine::World& world) {
     for (engine::Scene* scene : {&world.PersistentScene(), world.ActiveScene()}) {
         if (!scene) continue;
         for (size_t i = 0; i < scene->RootCount(); ++i)
-            if (engine::Node* root = scene->Root(i); root && !root->IsDestroyed()) Collect(*root, nullptr);
+            if (engine::Node* root = scene->Root(i); root && !root->IsDestroyed())
+                Collect(*root, nullptr, nullptr);
     }
-    for (const engine::Camera* camera : world.Cameras()) {
+    // A widget with no UI camera above it belongs to the last one that sees its layer, as for its touches.
+    const auto& cameras = world.Cameras();
+    for (Item& item : items_) {
+        if (item.uiCamera ||
+            (item.kind != Kind::Sprite && item.kind != Kind::Label && item.kind != Kind::Texture))
+            continue;
+        for (auto it = cameras.rbegin(); it != cameras.rend() && !item.uiCamera; ++it)
+            if ((*it)->isUICamera && (*it)->IsActiveAndEnabled() && Sees(**it, item.layer))
+                item.uiCamera = *it;
+    }
+    for (const engine::Camera* camera : cameras) {
         if (!camera->IsActiveAndEnabled()) continue;
         if (camera->isUICamera)
             DrawUiCamera(*camera);
@@ -225,11 +330,53 @@ void FrameRenderer::Shape(const engine::Camera& camera, const engine::Node& node
     if (outline.a > 0) canvas_.Outline(window_.data(), count, ToSdl(outline));
 }
 
+void FrameRenderer::Corners(const engine::Camera& camera, const engine::Affine& m, const engine::Rect& r,
+                            engine::Vec2 out[4]) const {
+    const engine::Vec3 local[4] = {
+        {r.x, r.y + r.height, 0}, {r.x + r.width, r.y + r.height, 0}, {r.x + r.width, r.y, 0}, {r.x, r.y, 0}};
+    for (int i = 0; i < 4; ++i) out[i] = WindowPoint(camera, m.Apply(local[i]), canvas_.Box());
+}
+
+void FrameRenderer::DrawPicture(const PictureChoice& choice, const engine::Vec2 quad[4], SDL_Color tint) {
+    // The quad's turn and mirror pick a texture made that way; it is copied upright over the quad's size.
+    const engine::Vec2 across = quad[1] - quad[0], down = quad[3] - quad[0];
+    const float width = across.Length(), height = down.Length();
+    if (width < 0.5f || height < 0.5f) return;
+    // A character stays upright: its side to side direction only says which way it faces.
+    const bool mirrored = choice.turns ? across.x * down.y - across.y * down.x < 0 : across.x < 0;
+    const float step = 2 * kPi / PictureBook::kPictureTurns;
+    const int turn = choice.turns ? static_cast<int>(std::lround(std::atan2(across.y, across.x) / step)) : 0;
+    canvas_.Image(pictures_.Get(choice.picture, turn, mirrored), Upright(quad), tint);
+    if (SDL_Texture* mark = pictures_.Get(choice.mark)) {
+        const engine::Vec2 corner = OnQuad(quad, 0.8f, 0.2f);
+        const float side = std::min(width, height) * 0.4f;
+        canvas_.Image(mark, SDL_FRect{corner.x - side / 2, corner.y - side / 2, side, side}, tint);
+    }
+}
+
+void FrameRenderer::DrawRank(const engine::Camera& camera, const engine::Node& node, int rank) {
+    engine::Vec2 quad[4];
+    Corners(camera, node.WorldMatrix(), {-0.5f, -0.5f, 1, 1}, quad);
+    engine::Vec2 lo = quad[0], hi = quad[0];
+    for (const engine::Vec2& p : quad) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    // Along the bottom of the cell, over the weapon's picture.
+    const float h = hi.y - lo.y;
+    const SDL_FRect band{lo.x, hi.y - h * 0.34f, hi.x - lo.x, h * 0.34f};
+    TextStyle style;
+    style.pixelSize = std::max(6, static_cast<int>(h * 0.3f));
+    style.align = {0.5f, 1};
+    style.color = {1, 0.85f, 0.1f, 1};
+    text_.Draw(canvas_, kStars[rank], band, style);
+}
+
 void FrameRenderer::DrawUiCamera(const engine::Camera& camera) {
     drawn_.clear();
     for (const Item& item : items_) {
         if (item.kind != Kind::Sprite && item.kind != Kind::Label && item.kind != Kind::Texture) continue;
-        if (item.uiCamera ? item.uiCamera != &camera : !Sees(camera, item.layer)) continue;
+        if (item.uiCamera != &camera) continue;
         drawn_.push_back(&item);
     }
     std::sort(drawn_.begin(), drawn_.end(), [](const Item* a, const Item* b) {
@@ -261,9 +408,32 @@ void FrameRenderer::DrawSprite(const engine::Camera& camera, const Item& item) {
         if (!texture->mainTexture) return;
         base = NameColor(texture->mainTexture->path);
     }
+    // A neutral grey tint is how screens mark a control switched off: its stand-in colour is greyed
+    // out, so it reads as off and not merely as a darker shade.
+    const engine::Color tint = widget->color;
+    if (tint.r == tint.g && tint.g == tint.b && tint.r < kGreyedBelow) {
+        const float grey = 0.3f * base.r + 0.59f * base.g + 0.11f * base.b;
+        base = {grey, grey, grey, base.a};
+    }
     engine::Color color = Times(base, widget->color);
     color.a = widget->FinalAlpha();
     const engine::Rect r = widget->LocalRect();
+    const bool whole_ = !sprite || sprite->type != widgets::SpriteType::Filled || sprite->FillAmount() >= 1;
+    if (sprite && whole_) {
+        const PictureChoice choice = PictureFor(sprite->spriteName);
+        if (pictures_.Get(choice.picture)) {
+            // Kept square, centred in the widget.
+            const float side = std::min(r.width, r.height);
+            const engine::Rect square{r.x + (r.width - side) * 0.5f, r.y + (r.height - side) * 0.5f, side,
+                                      side};
+            engine::Vec2 quad[4];
+            Corners(camera, widget->GetNode()->WorldMatrix(), square, quad);
+            engine::Color tint = widget->color;
+            tint.a = widget->FinalAlpha() * (choice.light ? kLightAlpha : 1.0f);
+            DrawPicture(choice, quad, ToSdl(tint));
+            return;
+        }
+    }
     const engine::Vec2 whole[4] = {
         {r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}};
     points_.clear();
@@ -399,11 +569,76 @@ void FrameRenderer::DrawWorldItem(const engine::Camera& camera, const Item& item
         case Kind::SpriteRenderer: {
             auto* sprite = static_cast<widgets::SpriteRenderer*>(item.component);
             if (sprite->sprite.empty()) return;
+            if (const int rank = RankOf(sprite->sprite); rank > 0) {
+                DrawRank(camera, node, rank);
+                return;
+            }
+            // A plain overlay on a body that shows a picture is that body's hit silhouette: over the
+            // picture it would only wash it out.
+            if (IsPlainPicture(sprite->sprite) && node.Parent())
+                if (const auto* body = node.Parent()->GetComponent<widgets::SpriteRenderer>();
+                    body && PictureFor(body->sprite).picture != 0 &&
+                    pictures_.Get(PictureFor(body->sprite).picture))
+                    return;
             engine::Color color = Times(NameColor(sprite->sprite), sprite->color);
             // In the world plain white and black pictures are overlays (a hit silhouette, the darkness
             // around the hero) whose art is mostly clear: solid they would hide what they lie on.
             if (IsPlainPicture(sprite->sprite)) color.a *= kOverlayAlpha;
-            if (const engine::Collider* collider = node.GetComponent<engine::Collider>()) {
+            const bool shadow = NameHas(sprite->sprite, "shadow");
+            if (shadow) color = {0, 0, 0, sprite->color.a * kShadowAlpha};
+            // The object's size: its collider's, else its nearest ancestor's (a body apart from its root).
+            const engine::Collider* collider = nullptr;
+            const engine::Node* sized = &node;
+            int up = 0;
+            for (const engine::Node* n = &node; n && !collider && up <= kBodyDepth; n = n->Parent(), ++up) {
+                collider = n->GetComponent<engine::Collider>();
+                if (collider) sized = n;
+            }
+            const bool round = collider && collider->GetShape() == engine::Collider::Shape::Circle;
+            engine::Rect box{-0.5f, -0.5f, 1, 1};
+            if (collider && collider->GetShape() != engine::Collider::Shape::Polygon) {
+                const engine::Vec2 o = collider->Offset();
+                const engine::Vec2 h =
+                    round
+                        ? engine::Vec2{1, 1} * static_cast<const engine::CircleCollider*>(collider)->Radius()
+                        : static_cast<const engine::BoxCollider*>(collider)->Size() * 0.5f;
+                box = {o.x - h.x, o.y - h.y, 2 * h.x, 2 * h.y};
+            }
+            const PictureChoice choice = PictureFor(sprite->sprite);
+            const bool picture = pictures_.Get(choice.picture) != nullptr;
+            // Effects and marks without a picture or a size are light discs over what they mark.
+            const bool effect = !picture && !collider && !IsPlainPicture(sprite->sprite);
+            if (effect) color.a *= kEffectAlpha;
+            if (picture || round || shadow || effect) {
+                if (shadow) {
+                    // Flat, under the object's feet.
+                    const float r = box.width * 0.5f;
+                    box = {-r, -r * 0.3f, 2 * r, r * 0.6f};
+                } else if (picture) {
+                    const float side = std::min(box.width, box.height);
+                    box = {box.x + (box.width - side) * 0.5f, box.y + (box.height - side) * 0.5f, side, side};
+                }
+                engine::Vec2 quad[4];
+                Corners(camera, sized->WorldMatrix(), box, quad);
+                // Facing: a body mirrored apart from its root turns its picture round.
+                if (sized != &node) {
+                    const engine::Affine& own = node.WorldMatrix();
+                    const engine::Affine& root = sized->WorldMatrix();
+                    if ((own.m[0] * own.m[4] - own.m[1] * own.m[3]) *
+                            (root.m[0] * root.m[4] - root.m[1] * root.m[3]) <
+                        0) {
+                        std::swap(quad[0], quad[1]);
+                        std::swap(quad[2], quad[3]);
+                    }
+                }
+                if (picture) {
+                    engine::Color tint = sprite->color;
+                    tint.a *= choice.light ? kLightAlpha : 1.0f;
+                    DrawPicture(choice, quad, ToSdl(tint));
+                } else {
+                    canvas_.Image(canvas_.Disc(), Upright(quad), ToSdl(color));
+                }
+            } else if (sized == &node && collider) {
                 colliderShape(*collider, color, Darker(color));
             } else {
                 const engine::Vec2 square[4] = {{-0.5f, -0.5f}, {-0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, -0.5f}};
@@ -413,8 +648,16 @@ void FrameRenderer::DrawWorldItem(const engine::Camera& camera, const Item& item
         }
         case Kind::ColliderOnly: {
             const engine::Color color = NameColor(node.LayerName());
-            colliderShape(*static_cast<engine::Collider*>(item.component), {color.r, color.g, color.b, 0.18f},
-                          {color.r, color.g, color.b, 0.9f});
+            const auto& collider = *static_cast<engine::Collider*>(item.component);
+            if (collider.GetShape() == engine::Collider::Shape::Circle) {
+                const float r = static_cast<const engine::CircleCollider&>(collider).Radius();
+                const engine::Vec2 o = collider.Offset();
+                engine::Vec2 quad[4];
+                Corners(camera, node.WorldMatrix(), {o.x - r, o.y - r, 2 * r, 2 * r}, quad);
+                canvas_.Image(canvas_.Area(), Upright(quad), ToSdl({color.r, color.g, color.b, 0.9f}));
+                break;
+            }
+            colliderShape(collider, {color.r, color.g, color.b, 0.18f}, {color.r, color.g, color.b, 0.9f});
             break;
         }
         case Kind::Particles: {
@@ -424,8 +667,10 @@ void FrameRenderer::DrawWorldItem(const engine::Camera& camera, const Item& item
             color.a = particles->loop || particles->duration <= 0
                           ? 0.7f
                           : 0.7f * std::clamp(1 - particles->Time() / particles->duration, 0.0f, 1.0f);
-            circle({0, 0}, 0.3f * particles->startSizeMultiplier);
-            Shape(camera, node, points_.data(), static_cast<int>(points_.size()), color, {0, 0, 0, 0});
+            const float r = 0.3f * particles->startSizeMultiplier;
+            engine::Vec2 quad[4];
+            Corners(camera, node.WorldMatrix(), {-r, -r, 2 * r, 2 * r}, quad);
+            canvas_.Image(canvas_.Disc(), Upright(quad), ToSdl(color));
             break;
         }
         case Kind::Line: {

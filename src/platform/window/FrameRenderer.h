@@ -2,15 +2,21 @@
 // Draws one frame of a world on a canvas, in the engine's order: cameras by depth; under a UI camera the
 // widgets by panel depth, then widget depth, then tree order (the reverse of the UI hit test); under a
 // game camera the world objects by sorting layer, sorting order, then farthest first along the camera's
-// sort axis, then tree order; last the immediate GUI pass. There is no art: a sprite is a filled shape in
-// a colour taken from its sprite name (the shape of the collider on its object, else a unit square),
-// tinted, faded, filled and clipped like the sprite; a collider without a sprite shows its outline, a
-// playing particle system a disc, a line renderer its line. Scratch lists are kept between frames.
+// sort axis, then tree order; last the immediate GUI pass. A widget is drawn once, by the UI camera above
+// it or of the UI root above it (else the last UI camera that sees its layer). There is no art: a sprite
+// whose name has a picture (Pictures.h) shows it, kept square, over the size of its object's collider (or its
+// parent's: a body drawn apart from its root) and turned and mirrored as the object is; any other sprite is a
+// filled shape in a colour taken from its name, tinted, faded, filled and clipped like the sprite. A block's
+// rank symbol shows as stars over the block. A collider without a picture on it or its children shows its
+// outline, a playing particle system a disc, a line renderer its line. Circles are drawn from cached
+// disc pictures. Scratch lists are kept between frames.
 #include <SDL.h>
 
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Camera.h"
@@ -18,6 +24,7 @@
 #include "platform/engine/Math.h"
 #include "platform/window/Canvas.h"
 #include "platform/window/Letterbox.h"
+#include "platform/window/Pictures.h"
 #include "platform/window/TextPainter.h"
 
 namespace engine {
@@ -41,7 +48,7 @@ std::optional<SDL_FRect> WindowRect(const widgets::Widget& widget, const Letterb
 
 class FrameRenderer {
   public:
-    FrameRenderer(Canvas& canvas, TextPainter& text);
+    FrameRenderer(Canvas& canvas, TextPainter& text, PictureBook& pictures);
 
     void Draw(engine::World& world);
 
@@ -49,7 +56,20 @@ class FrameRenderer {
     std::vector<std::string> sortingLayers{"Default"};
 
   private:
-    enum class Kind : uint8_t { Sprite, Label, Texture, SpriteRenderer, Line, Particles, ColliderOnly };
+    // What a component is drawn as; the last five are never drawn themselves.
+    enum class Kind : uint8_t {
+        Sprite,
+        Label,
+        Texture,
+        SpriteRenderer,
+        Line,
+        Particles,
+        ColliderOnly,
+        Camera,
+        UiRoot,
+        Panel,
+        None
+    };
     struct Item {
         engine::Component* component;
         const engine::Camera* uiCamera;  // the UI camera above it, if any
@@ -59,7 +79,11 @@ class FrameRenderer {
         int key1, key2;  // panel and widget depth, or sorting layer and order
         float axis;
     };
-    void Collect(engine::Node& node, const engine::Camera* uiCamera);
+    // The panel is the nearest one above the node, the node's own included.
+    void Collect(engine::Node& node, const engine::Camera* uiCamera, const widgets::Panel* panel);
+    // The kind of a component's class (ColliderOnly for any collider), looked up once per class.
+    Kind KindOf(const engine::Component& component);
+    bool HasRenderer(const engine::Node& node);
     void DrawUiCamera(const engine::Camera& camera);
     void DrawWorldCamera(const engine::Camera& camera);
     void DrawGui(engine::World& world);
@@ -71,9 +95,17 @@ class FrameRenderer {
     void Shape(const engine::Camera& camera, const engine::Node& node, const engine::Vec2* local, int count,
                engine::Color fill, engine::Color outline);
     int SortingLayerIndex(std::string_view name) const;
+    // The window corners of the local rectangle (x, y, width, height) through `m`, top-left first.
+    void Corners(const engine::Camera& camera, const engine::Affine& m, const engine::Rect& r,
+                 engine::Vec2 out[4]) const;
+    // A picture over the window quad, with its mark in the upper right quarter.
+    void DrawPicture(const PictureChoice& choice, const engine::Vec2 quad[4], SDL_Color tint);
+    void DrawRank(const engine::Camera& camera, const engine::Node& node, int rank);
 
     Canvas& canvas_;
     TextPainter& text_;
+    PictureBook& pictures_;
+    std::vector<std::pair<const std::type_info*, Kind>> kinds_;
     std::vector<Item> items_;
     std::vector<const Item*> drawn_;
     std::vector<engine::Vec2> points_;

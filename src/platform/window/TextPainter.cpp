@@ -79,6 +79,16 @@ TextPainter::TextPainter(SDL_Renderer* renderer) : renderer_(renderer) {
 TextPainter::~TextPainter() {
     Clear();
     if (font_) TTF_CloseFont(font_);
+    if (fallback_) TTF_CloseFont(fallback_);
+}
+
+bool TextPainter::OpenFallbackFont(const std::string& path) {
+    if (fallback_) TTF_CloseFont(fallback_);
+    Clear();
+    fallback_ = TTF_OpenFont(path.c_str(), 12);
+    fallbackSize_ = 12;
+    if (!fallback_) engine::LogWarning("window: no fallback font at {} ({})", path, TTF_GetError());
+    return fallback_ != nullptr;
 }
 
 void TextPainter::Clear() {
@@ -119,12 +129,19 @@ const TextPainter::Glyph* TextPainter::Find(uint32_t codepoint, int size) {
     }
     if (fontSize_ != size) TTF_SetFontSize(font_, size);
     fontSize_ = size;
+    TTF_Font* font = font_;
+    if (fallback_ && codepoint > ' ' && !TTF_GlyphIsProvided32(font_, codepoint) &&
+        TTF_GlyphIsProvided32(fallback_, codepoint)) {
+        font = fallback_;
+        if (fallbackSize_ != size) TTF_SetFontSize(fallback_, size);
+        fallbackSize_ = size;
+    }
     Glyph glyph;
     int minx = 0, maxx = 0, miny = 0, maxy = 0;
-    if (TTF_GlyphMetrics32(font_, codepoint, &minx, &maxx, &miny, &maxy, &glyph.advance) != 0)
+    if (TTF_GlyphMetrics32(font, codepoint, &minx, &maxx, &miny, &maxy, &glyph.advance) != 0)
         glyph.advance = 0;
     if (codepoint > ' ') {
-        if (SDL_Surface* s = TTF_RenderGlyph32_Blended(font_, codepoint, SDL_Color{255, 255, 255, 255})) {
+        if (SDL_Surface* s = TTF_RenderGlyph32_Blended(font, codepoint, SDL_Color{255, 255, 255, 255})) {
             glyph.texture = SDL_CreateTextureFromSurface(renderer_, s);
             glyph.width = s->w;
             glyph.height = s->h;
@@ -224,11 +241,16 @@ void TextPainter::Draw(Canvas& canvas, std::string_view text, const SDL_FRect& b
                 }
             if (IsSymbol(text, i)) {
                 const engine::Color c = SymbolColor(text[i + 1]);
-                const float s = static_cast<float>(size) * 0.7f, pad = (static_cast<float>(size) - s) * 0.5f;
+                SDL_Texture* picture = pictures_ ? pictures_->Get(SymbolPicture(text[i + 1])) : nullptr;
+                const float s = static_cast<float>(size) * (picture ? 0.9f : 0.7f),
+                            pad = (static_cast<float>(size) - s) * 0.5f;
                 const float top = y + (lineHeight - s) * 0.5f;
                 const engine::Vec2 quad[4] = {
                     {x + pad, top}, {x + pad + s, top}, {x + pad + s, top + s}, {x + pad, top + s}};
-                canvas.FillConvex(quad, 4, ToSdl({c.r, c.g, c.b, c.a * color.a}));
+                if (picture)
+                    canvas.Image(picture, SDL_FRect{x + pad, top, s, s}, ToSdl({1, 1, 1, color.a}));
+                else
+                    canvas.FillConvex(quad, 4, ToSdl({c.r, c.g, c.b, c.a * color.a}));
                 x += static_cast<float>(size);
                 i += 2;
                 continue;

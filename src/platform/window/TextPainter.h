@@ -1,9 +1,9 @@
 #pragma once
 // Label text on the canvas: UTF-8 with colour tags ("[FF0000]" ... "[-]"), line breaks, word wrapping at a
 // width, alignment inside a box, and the font's symbol codes ("#a" gold, "#b" gems, "#c" stamina, "#d"
-// stones, "#f" essence) as small coloured squares. Glyphs are rendered once per pixel size and kept, so
-// drawing known text allocates nothing. A character the font lacks (the CJK languages under DejaVu Sans)
-// shows as the font's missing-glyph box.
+// stones, "#f" essence) as their currency's picture (a small coloured square without the picture font).
+// Glyphs are rendered once per pixel size and kept, so drawing known text allocates nothing. A character
+// the font lacks (the CJK languages under DejaVu Sans) is taken from the fallback font.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -15,11 +15,9 @@
 
 #include "platform/engine/Math.h"
 #include "platform/window/Canvas.h"
+#include "platform/window/Pictures.h"
 
 namespace window {
-
-// Where the game's font is installed (DejaVu Sans of fonts-dejavu-core).
-inline constexpr const char* kDefaultFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 struct TextStyle {
     int pixelSize = 12;
@@ -38,6 +36,10 @@ class TextPainter {
     // False (and text is not drawn) when the font cannot be opened.
     bool OpenFont(const std::string& path);
     bool HasFont() const { return font_ != nullptr; }
+    // False when the fallback font cannot be opened; the main font's missing-glyph box shows instead.
+    bool OpenFallbackFont(const std::string& path);
+    // Where the symbol codes take their pictures from; null: coloured squares.
+    void SetPictures(PictureBook* pictures) { pictures_ = pictures; }
 
     // Draws `text` inside `box` (window pixels).
     void Draw(Canvas& canvas, std::string_view text, const SDL_FRect& box, const TextStyle& style);
@@ -61,6 +63,9 @@ class TextPainter {
     SDL_Renderer* renderer_;
     TTF_Font* font_ = nullptr;
     int fontSize_ = 0;
+    TTF_Font* fallback_ = nullptr;
+    int fallbackSize_ = 0;
+    PictureBook* pictures_ = nullptr;
     std::unordered_map<uint64_t, Glyph> glyphs_;
     std::vector<std::pair<int, int>> lineHeights_;  // (size, height)
     bool warnedFull_ = false;

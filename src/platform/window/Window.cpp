@@ -67,7 +67,8 @@ std::unique_ptr<Window> Window::Open(engine::World& world, const WindowOptions& 
             width = static_cast<int>(dw / 2);
             height = static_cast<int>(dh / 2);
         }
-        w->surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA8888);
+        // The software renderer's own pixel format: pictures are copied without converting each pixel.
+        w->surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
         if (w->surface_) w->renderer_ = SDL_CreateSoftwareRenderer(w->surface_);
     } else {
         if (width <= 0 || height <= 0) {
@@ -96,9 +97,13 @@ std::unique_ptr<Window> Window::Open(engine::World& world, const WindowOptions& 
         return nullptr;
     }
     w->canvas_ = std::make_unique<Canvas>(w->renderer_);
+    w->pictures_ = std::make_unique<PictureBook>(w->renderer_);
+    w->pictures_->OpenFont(options.pictureFontFile);
     w->text_ = std::make_unique<TextPainter>(w->renderer_);
     w->text_->OpenFont(options.fontFile);
-    w->frame_ = std::make_unique<FrameRenderer>(*w->canvas_, *w->text_);
+    w->text_->OpenFallbackFont(options.fallbackFontFile);
+    w->text_->SetPictures(w->pictures_.get());
+    w->frame_ = std::make_unique<FrameRenderer>(*w->canvas_, *w->text_, *w->pictures_);
     w->Refit();
     return w;
 }
@@ -106,6 +111,7 @@ std::unique_ptr<Window> Window::Open(engine::World& world, const WindowOptions& 
 Window::~Window() {
     frame_.reset();
     text_.reset();
+    pictures_.reset();
     canvas_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);

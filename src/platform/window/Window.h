@@ -13,21 +13,15 @@
 #include "platform/window/Canvas.h"
 #include "platform/window/FrameRenderer.h"
 #include "platform/window/Letterbox.h"
+#include "platform/window/Pictures.h"
 #include "platform/window/TextPainter.h"
+#include "platform/window/View.h"
 
 namespace engine {
 class World;
 }
 
 namespace window {
-
-struct WindowOptions {
-    bool offscreen = false;
-    // Pixels; 0 fits the design size in the desktop (a window) or takes half of it (off screen).
-    int width = 0, height = 0;
-    std::string title = "Tzorvanimelka";
-    std::string fontFile = kDefaultFontFile;
-};
 
 // A captured frame, 8-bit RGBA rows from the top.
 struct Image {
@@ -38,22 +32,20 @@ struct Image {
     }
 };
 
-class Window {
+class Window : public View {
   public:
     // Null, with `error` set, when SDL cannot make the window or the renderer.
     static std::unique_ptr<Window> Open(engine::World& world, const WindowOptions& options,
                                         std::string& error);
-    ~Window();
+    ~Window() override;
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    // Turns the events queued since the last call into the world's input.
-    void PollEvents();
-    // Draws the world as it stands and shows it.
-    void Draw();
+    void PollEvents() override;
+    void Draw() override;
     // Draws the world as it stands and keeps the picture.
     bool Capture(Image& out);
-    bool SavePng(const std::string& path);
+    bool SavePng(const std::string& path) override;
 
     const Letterbox& Box() const { return box_; }
     FrameRenderer& Renderer() { return *frame_; }
@@ -72,6 +64,7 @@ class Window {
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<Canvas> canvas_;
+    std::unique_ptr<PictureBook> pictures_;
     std::unique_ptr<TextPainter> text_;
     std::unique_ptr<FrameRenderer> frame_;
     Letterbox box_;

@@ -11,8 +11,10 @@
 #include "board/BoardFixture.h"
 #include "board/UIPanelResult.h"
 #include "board/UIPanelSelectAbility.h"
+#include "platform/engine/Collider.h"
 #include "platform/widgets/WorldRenderers.h"
 #include "platform/window/FrameRenderer.h"
+#include "platform/window/Pictures.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowFixture.h"
 
@@ -53,14 +55,24 @@ class WindowBattle : public BoardFixture {
         EXPECT_GT(TextPixels(image, RectOf(*label)), atLeast)
             << label->GetNode()->Name() << " \"" << label->VisibleText() << "\"";
     }
-    // The object's own drawing shows at its projected point: hiding it changes that pixel.
+    // The object's own drawing shows at its projected point (the middle of its body, where it has one):
+    // hiding it changes most pixels around that point.
     bool DrawnAt(const window::Image& shown, engine::Node& n) {
-        const engine::Vec2 p = At(n);
+        const engine::Collider* body = n.GetComponent<engine::Collider>();
+        const engine::Vec2 p =
+            body ? window::WindowPoint(*GamePlay::get()->m_camera2d, body->GetBounds().center, view_->Box())
+                 : At(n);
         n.SetActive(false);
         window::Image hidden;
         EXPECT_TRUE(view_->Capture(hidden));
         n.SetActive(true);
-        return !Near(RgbAt(shown, p), RgbAt(hidden, p), 0);
+        int changed = 0;
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) {
+                const engine::Vec2 q = p + engine::Vec2{static_cast<float>(dx), static_cast<float>(dy)};
+                changed += !Near(RgbAt(shown, q), RgbAt(hidden, q), 0);
+            }
+        return changed > 12;
     }
     // One block on the board and the wave started through the start button.
     void StartWave() {
@@ -90,7 +102,7 @@ TEST_F(WindowBattle, TheReadyScreenShowsOverTheBoardWithThePlacedBlock) {
     H().Step(30);
     const window::Image image = Shoot("battle-ready-board.png");
 
-    // The block stands on its cell, in the colour of its body's picture, over the cell's own colour.
+    // The block stands on its cell, its weapon's picture over the cell's own colour.
     const engine::Vec2 cell =
         window::WindowPoint(*GamePlay::get()->m_camera2d, CellPosition(2, 3), view_->Box());
     const engine::Vec2 at = At(*block->GetNode());
@@ -99,8 +111,9 @@ TEST_F(WindowBattle, TheReadyScreenShowsOverTheBoardWithThePlacedBlock) {
     EXPECT_TRUE(DrawnAt(image, *block->GetNode()));
     const auto* body = block->GetNode()->GetComponent<widgets::SpriteRenderer>();
     ASSERT_NE(body, nullptr);
-    EXPECT_TRUE(Near(RgbAt(image, at), RgbOf(window::NameColor(body->sprite))))
-        << RgbAt(image, at) << " " << body->sprite;
+    EXPECT_NE(window::PictureFor(body->sprite).picture, 0u) << body->sprite;
+    EXPECT_FALSE(Near(RgbAt(image, at), RgbOf(window::NameColor(body->sprite)), 12))
+        << RgbAt(image, at) << " " << body->sprite << ": a square stands in for the picture";
     ExpectText(image, Ready()->m_strCostOfSP, 5);
     ExpectText(image, Ready()->m_strBattlePower, 5);
 }

@@ -27,16 +27,16 @@
 
 #include "board/BoardFixture.h"
 #include "board/UIPanelReady.h"
+#include "frame/GameLogo.h"
+#include "frame/UIPanelMainFore.h"
+#include "frame/UIPanelMainLobby.h"
+#include "frame/UIPanelMessagebox.h"
 #include "platform/widgets/LocalText.h"
 #include "platform/widgets/Sprite.h"
 #include "platform/window/FrameRenderer.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowFixture.h"
-#include "frame/GameLogo.h"
 #include "support/TempFolder.h"
-#include "frame/UIPanelMainFore.h"
-#include "frame/UIPanelMainLobby.h"
-#include "frame/UIPanelMessagebox.h"
 
 extern char** environ;
 

@@ -20,6 +20,7 @@
 #include "platform/widgets/UiRoot.h"
 #include "platform/widgets/WorldRenderers.h"
 #include "platform/window/FrameRenderer.h"
+#include "platform/window/Pictures.h"
 #include "platform/window/WindowFixture.h"
 
 namespace tz::test {
@@ -369,6 +370,242 @@ TEST_F(WindowWorld, LabelsAlignByTheirPivotBreakLinesAndFollowTheirColourTags) {
     ASSERT_GT(redPart.w, 0);
     ASSERT_GT(whitePart.w, 0);
     EXPECT_LT(redPart.x + redPart.w, whitePart.x);
+}
+
+// Pixels inside a rectangle that pass `pick`.
+int Count(const window::Image& image, const SDL_FRect& r, const std::function<bool(Rgb)>& pick) {
+    int n = 0;
+    for (int y = std::max(0, static_cast<int>(r.y)); y < std::min(image.height, static_cast<int>(r.y + r.h));
+         ++y)
+        for (int x = std::max(0, static_cast<int>(r.x));
+             x < std::min(image.width, static_cast<int>(r.x + r.w)); ++x)
+            n += pick(RgbAt(image, x, y));
+    return n;
+}
+SDL_FRect Around(engine::Vec2 centre, float half) {
+    return {centre.x - half, centre.y - half, 2 * half, 2 * half};
+}
+
+TEST_F(WindowWorld, KindsShowTheirPicturesAtTheirObjectsSizeAndRewardsBesideTheirAmount) {
+    auto green = [](Rgb c) { return c.g > c.r + 40 && c.g > c.b + 40; };
+    auto red = [](Rgb c) { return c.r > 150 && c.g < 90 && c.b < 90; };
+    auto blue = [](Rgb c) { return c.b > 150 && c.b > c.r + 40; };
+    auto yellow = [](Rgb c) { return c.r > 200 && c.g > 170 && c.b < 90; };
+    laser_->SetEnabled(false);
+    // The hero's body lies below its root, which carries the size; the slime enemy (a green microbe)
+    // and its body the same way, 0.3 units round.
+    hero_->GetComponent<widgets::SpriteRenderer>()->SetEnabled(false);
+    hero_->CreateChild("Body")->AddComponent<widgets::SpriteRenderer>()->sprite = "Hero_Body";
+    engine::Node* slime = enemies_[2];
+    slime->GetComponent<widgets::SpriteRenderer>()->sprite = "Enemy_3000";
+    // A block of rank 2 shows two stars over its weapon.
+    engine::Node* block = Sprite("Block", "Weapon_2100", {1.5f, -2.5f, 0}, 0);
+    block->AddComponent<engine::BoxCollider>()->SetSize({1, 1});
+    block->CreateChild("MaxLvSymbol")->AddComponent<widgets::SpriteRenderer>()->sprite = "Merge_2";
+    // A reward cell: the gems' picture beside its amount.
+    auto* gem = screen_->CreateChild("Reward")->AddComponent<widgets::Sprite>();
+    gem->spriteName = "1002";
+    gem->SetSize(120, 120);
+    gem->GetNode()->SetLocalPosition({-300, -500, 0});
+    auto* amount = screen_->CreateChild("Amount")->AddComponent<widgets::Label>();
+    amount->SetText("x25");
+    amount->fontSize = 48;
+    amount->SetSize(160, 80);
+    amount->GetNode()->SetLocalPosition({-160, -500, 0});
+    world_.Step(1.0f / 60);
+    auto view = Open(540, 960);
+    ASSERT_NE(view, nullptr);
+    window::Image image;
+    ASSERT_TRUE(view->Capture(image));
+    EXPECT_TRUE(view->SavePng(ScreenshotPath("pictures.png").string()));
+
+    // 100 window pixels to the unit here: the hero is 80 px across, the slime 60.
+    const engine::Vec2 hero = At(hero_, *view), enemy = At(slime, *view);
+    EXPECT_GT(Count(image, Around(hero, 40), red), 60) << "the hero's cape";
+    EXPECT_GT(Count(image, Around(enemy, 30), green), 200);
+    EXPECT_EQ(Count(image, Around(enemy + engine::Vec2{0, 60}, 20), green), 0) << "no larger than its body";
+    EXPECT_LT(
+        Count(image, Around(hero, 40), [&](Rgb c) { return Near(c, RgbOf(window::NameColor("Hero"))); }), 20)
+        << "no square stands in any more";
+    const engine::Vec2 cell = At(block, *view);
+    const SDL_FRect band{cell.x - 50, cell.y + 16, 100, 34};
+    const int stars = Count(image, band, yellow);
+    block->Find("MaxLvSymbol")->SetActive(false);
+    window::Image plain;
+    ASSERT_TRUE(view->Capture(plain));
+    EXPECT_GT(stars - Count(plain, band, yellow), 30) << "the rank's stars along the cell's bottom";
+    const SDL_FRect g = *window::WindowRect(*gem, view->Box());
+    EXPECT_GT(Count(image, g, blue), 300) << "the gem";
+
+    // Facing: mirrored, the slime shows its picture mirrored; turned half round it stays upright and only
+    // faces the other way.
+    const engine::Vec2 middle = enemy;
+    auto mirroredOf = [&](const window::Image& other) {
+        int same = 0, lit = 0;
+        for (int dy = -25; dy <= 25; dy += 5)
+            for (int dx = -25; dx <= 25; dx += 5) {
+                const Rgb a =
+                    RgbAt(image, middle + engine::Vec2{static_cast<float>(dx), static_cast<float>(dy)});
+                const Rgb b =
+                    RgbAt(other, middle + engine::Vec2{static_cast<float>(-dx), static_cast<float>(dy)});
+                lit += green(a);
+                same += green(a) == green(b);
+            }
+        return lit > 10 ? same : 0;  // of 121
+    };
+    window::Image facing;
+    slime->SetLocalScale({-1, 1, 1});
+    ASSERT_TRUE(view->Capture(facing));
+    const int unmirrored = mirroredOf(image);
+    EXPECT_GT(mirroredOf(facing), unmirrored + 10) << unmirrored << ": the picture is not its own mirror";
+    slime->SetLocalScale({1, 1, 1});
+    slime->SetLocalEuler({0, 0, 180});
+    ASSERT_TRUE(view->Capture(facing));
+    EXPECT_GT(mirroredOf(facing), unmirrored + 10) << "upright, facing the other way";
+    slime->SetLocalEuler({0, 0, 0});
+    EXPECT_GT(TextPixels(image, *window::WindowRect(*amount, view->Box())), 20);
+}
+
+TEST_F(WindowWorld, WorldLabelsLieUnderTheScreensAndEachWidgetIsDrawnOnce) {
+    // As the game sets them up: a back UI root with the world's labels, its widgets not under its camera,
+    // the screens' root over it and a front one over both, every UI camera seeing every layer.
+    engine::Node* back = world_.PersistentScene().AddRoot(widgets::MakeUiRoot("UIBack", 0));
+    world_.PersistentScene().AddRoot(widgets::MakeUiRoot("UIFore", 2));
+    auto* damage = back->CreateChild("Damage")->AddComponent<widgets::Label>();
+    damage->SetText("12345");
+    damage->fontSize = 60;
+    damage->SetSize(400, 100);
+    auto* mark = back->CreateChild("Mark")->AddComponent<widgets::Sprite>();
+    mark->spriteName = "Game_Mark";
+    mark->color = {1, 1, 1, 0.5f};
+    mark->SetSize(100, 100);
+    mark->GetNode()->SetLocalPosition({300, -300, 0});
+    // A panel of the screen above covers the label.
+    auto* panel = screen_->CreateChild("PanelPause")->AddComponent<widgets::Sprite>();
+    panel->spriteName = "Game_PausePanel";
+    panel->SetSize(600, 300);
+    world_.Step(1.0f / 60);
+    auto view = Open(540, 960);
+    ASSERT_NE(view, nullptr);
+    window::Image image;
+    ASSERT_TRUE(view->Capture(image));
+    const SDL_FRect r = *window::WindowRect(*panel, view->Box());
+    EXPECT_EQ(TextPixels(image, {r.x + 4, r.y + 4, r.w - 8, r.h - 8}), 0) << "a world label over a panel";
+    // Half a mark over what lies under it, blended once.
+    const SDL_FRect m = *window::WindowRect(*mark, view->Box());
+    const engine::Vec2 middle{m.x + m.w / 2, m.y + m.h / 2};
+    const Rgb c = RgbOf(window::NameColor("Game_Mark")), once = RgbAt(image, middle);
+    mark->GetNode()->SetActive(false);
+    window::Image under;
+    ASSERT_TRUE(view->Capture(under));
+    mark->GetNode()->SetActive(true);
+    const Rgb bg = RgbAt(under, middle);
+    EXPECT_TRUE(Near(once, {(c.r + bg.r) / 2, (c.g + bg.g) / 2, (c.b + bg.b) / 2}, 4))
+        << once << " over " << bg;
+    panel->GetNode()->SetActive(false);
+    world_.Step(1.0f / 60);
+    ASSERT_TRUE(view->Capture(image));
+    EXPECT_GT(TextPixels(image, r), 50) << "the label itself";
+}
+
+TEST_F(WindowWorld, AControlTintedGreyIsGreyedOutAndAnyOtherTintKeepsItsHue) {
+    auto view = Open(540, 960);
+    ASSERT_NE(view, nullptr);
+    const SDL_FRect p = *window::WindowRect(*pause_, view->Box());
+    const engine::Vec2 middle{p.x + p.w / 2, p.y + p.h / 2};
+    const engine::Color own = window::NameColor("Game_Pause");
+    struct Case {
+        engine::Color tint;
+        Rgb expect;
+    };
+    const float grey = 0.3f * own.r + 0.59f * own.g + 0.11f * own.b;
+    const Case cases[] = {
+        {{1, 1, 1, 1}, RgbOf(own)},
+        // The screens' disabled tint: grey at half the stand-in's brightness.
+        {{0.5f, 0.5f, 0.5f, 1}, RgbOf({grey * 0.5f, grey * 0.5f, grey * 0.5f, 1})},
+        {{1, 0.5f, 0.5f, 1}, RgbOf({own.r, own.g * 0.5f, own.b * 0.5f, 1})},
+    };
+    for (const Case& c : cases) {
+        pause_->color = c.tint;
+        window::Image image;
+        ASSERT_TRUE(view->Capture(image));
+        EXPECT_TRUE(Near(RgbAt(image, middle), c.expect)) << RgbAt(image, middle) << " for " << c.expect;
+    }
+}
+
+TEST_F(WindowWorld, TextTheMainFontLacksIsDrawnWithTheFallbacksGlyphs) {
+    wave_->SetText("\uD55C\uAD6D\uC5B4 \u65E5\u672C\u8A9E");  // Korean and Japanese
+    world_.Step(1.0f / 60);
+    const SDL_FRect rect = [&] {
+        auto view = Open(540, 960);
+        return *window::WindowRect(*wave_, view->Box());
+    }();
+    auto shoot = [&](const std::string& fallback) {
+        window::WindowOptions options;
+        options.offscreen = true;
+        options.width = 540;
+        options.height = 960;
+        options.fallbackFontFile = fallback;
+        std::string error;
+        auto view = window::Window::Open(world_, options, error);
+        window::Image image;
+        EXPECT_TRUE(view && view->Capture(image)) << error;
+        return image;
+    };
+    const window::Image real = shoot(window::kDefaultFallbackFontFile), boxes = shoot("/nonexistent.ttf");
+    ASSERT_EQ(real.pixels.size(), boxes.pixels.size());
+    // The missing-glyph boxes are hollow frames; real glyphs differ from them in many pixels.
+    int differ = 0;
+    for (int y = static_cast<int>(rect.y); y < static_cast<int>(rect.y + rect.h); ++y)
+        for (int x = static_cast<int>(rect.x); x < static_cast<int>(rect.x + rect.w); ++x)
+            differ += real.At(x, y) != boxes.At(x, y);
+    EXPECT_GT(differ, 200);
+    EXPECT_GT(TextPixels(real, rect), 100);
+}
+
+TEST(PictureFor, FamiliesAndKindsChooseTheirPictures) {
+    struct Case {
+        const char* name;
+        uint32_t picture, mark;
+    };
+    const Case cases[] = {
+        {"Hero_Body", 0x1F9B8, 0},
+        {"Enemy_3000", 0x1F9A0, 0},
+        {"Enemy_3012", 0x1F441, 0x1F526},
+        {"Enemy_3503", 0x1F47E, 0x1F526},
+        {"Enemy_9999", 0x1F47F, 0},
+        {"Enemy_White", 0, 0},
+        // Weapon 2100 + 200 x grade + 10 x kind: 2330 is a grade 1 great sword, 2400 a shuriken.
+        {"Weapon_2330", 0x2694, 0},
+        {"Weapon_2400", 0x2734, 0},
+        {"2110", 0x1FA84, 0},
+        {"ShotGSword01", 0x2694, 0},
+        {"ShotArrow01", 0x1F3F9, 0},
+        {"ShotEnemy02", 0x1F534, 0},
+        {"1001", 0x1FA99, 0},
+        {"1002", 0x1F48E, 0},
+        {"1003", 0x1FAA8, 0},
+        {"1000", 0x26A1, 0},
+        {"Item_1006", 0x1F52E, 0},
+        {"Game_Pause", 0, 0},
+        {"Landscape_1", 0, 0},
+        {"1002x", 0, 0},
+        {"Checker", 0, 0},
+    };
+    for (const Case& c : cases) {
+        const window::PictureChoice got = window::PictureFor(c.name);
+        EXPECT_EQ(got.picture, c.picture) << c.name;
+        EXPECT_EQ(got.mark, c.mark) << c.name;
+        EXPECT_FALSE(got.light) << c.name;
+        EXPECT_EQ(got.turns, std::string_view(c.name).substr(0, 4) == "Shot") << c.name;
+    }
+    // Effects and marks over cells are light, so what they lie on shows through.
+    for (const char* name : {"UIEffUpgrade", "Eff_TakeGold", "Option_Check", "Mission_Checked",
+                             "Rollbook_Check", "Common_Lock", "Ability_301"}) {
+        const window::PictureChoice got = window::PictureFor(name);
+        EXPECT_NE(got.picture, 0u) << name;
+        EXPECT_TRUE(got.light) << name;
+    }
 }
 
 TEST(NameColor, ANameAlwaysGivesItsColourAndPlainPicturesKeepTheirs) {
