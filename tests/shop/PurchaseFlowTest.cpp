@@ -216,8 +216,10 @@ TEST_F(PurchaseFlowTest, ASecondPurchaseWhileOneRunsIsRefused) {
     ASSERT_TRUE(Manager().isPurchasing && Manager().currentProduct);
     const std::string first = Manager().currentProduct->id;
     bool secondHandled = false;
-    Manager().BuyProductID("com.example.tzorvanimelka.gems220",
-                           [&](int, const std::string&, int) { secondHandled = true; });
+    Manager().BuyProductID("com.example.tzorvanimelka.gems220", [&](int, const std::string&, int) {
+        secondHandled = true;
+        return true;
+    });
     EXPECT_EQ(Manager().currentProduct->id, first);
     ASSERT_TRUE(StepUntil([&] { return !Manager().isPurchasing; }, 40));
     EXPECT_FALSE(secondHandled);
