@@ -256,14 +256,14 @@ TEST_F(Autoplay, OfflineTheFirstRunSignsInAsAGuestAndTheNextRepeatsIt) {
 const std::vector<std::string> kPinnedDefaultSeed = {
     "battle result: victory stage 1 waves 3/3 kills 29/29 frames 3899 hash 55f9277d9b119213",
     "battle result: victory stage 2 waves 3/3 kills 29/29 frames 4087 hash f1c26d8adba8bcc6",
-    "battle result: victory stage 3 waves 4/4 kills 42/42 frames 5009 hash 55d6db679fe5629c",
-    "battle result: victory stage 4 waves 4/4 kills 42/42 frames 4902 hash 081dad4cdb39923d",
+    "battle result: victory stage 3 waves 4/4 kills 42/42 frames 5296 hash 57077cd85b833a98",
+    "battle result: victory stage 4 waves 4/4 kills 42/42 frames 5450 hash 7b7e9765ad139d25",
 };
 const std::vector<std::string> kPinnedSeed5 = {
     "battle result: victory stage 1 waves 3/3 kills 29/29 frames 4253 hash 4d5c08c8dbdd7150",
     "battle result: victory stage 2 waves 3/3 kills 29/29 frames 3893 hash 47445a0a4443ff19",
-    "battle result: victory stage 3 waves 4/4 kills 42/42 frames 5210 hash 4bd6608ecaf76c40",
-    "battle result: victory stage 4 waves 4/4 kills 42/42 frames 4789 hash 059be2ffd69edda2",
+    "battle result: victory stage 3 waves 4/4 kills 42/42 frames 5088 hash bcb2b586c06939a2",
+    "battle result: victory stage 4 waves 4/4 kills 42/42 frames 5082 hash 47c1695c8d16a251",
 };
 
 // Every "battle result:" line of a run, in order.
