@@ -76,7 +76,7 @@ void PlayerValues::RunPeriodicCheck() {
 
 void PlayerValues::CheckDailyReset() {
     using PC = PlayerCounters;
-    if (PC::lastDailyReset != 0 && Define::GetDayCountOfCurrentTime(PC::lastDailyReset) <= 0) return;
+    if (PC::lastDailyReset != 0 && !Define::IsLaterDayOfCurrentTime(PC::lastDailyReset)) return;
     SaveDataManager& save = SaveDataManager::GetInstance();
     PC::staminaRefillCounts.Clear();
     save.SaveField("E9");
@@ -102,7 +102,14 @@ void PlayerValues::RegenerateStamina() {
         return;
     }
     const int32_t interval = StaticTables::StaminaRegenSeconds.GetValue();
-    const int32_t n = Define::GetDeltaTime(now, PC::staminaRegenStart) / interval;
+    const int32_t elapsed = Define::GetDeltaTime(now, PC::staminaRegenStart);
+    if (elapsed < 0) {
+        // A start in the future (the clock was set forward, then back) would hold regeneration for
+        // as long: count again from now, saved with the next point as a fresh start is.
+        PC::staminaRegenStart = now;
+        return;
+    }
+    const int32_t n = elapsed / interval;
     if (n <= 0) return;
     PC::SetStamina(static_cast<int32_t>(std::min<int64_t>(int64_t{PC::GetStamina()} + n, maxStamina)));
     PC::staminaRegenStart += int64_t{n} * interval * engine::kTicksPerSecond;
