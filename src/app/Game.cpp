@@ -8,10 +8,13 @@
 #include <memory>
 #include <thread>
 
+#include "account/AccountScreens.h"
 #include "app/AutoPlayer.h"
 #include "app/GameFrameLink.h"
 #include "battle/BattleScene.h"
 #include "board/BoardResources.h"
+#include "core/tables/AllTables.h"
+#include "frame/GameScenes.h"
 #include "online/OnlineStartup.h"
 #include "online/ServerRequestClient.h"
 #include "platform/engine/Config.h"
@@ -21,11 +24,9 @@
 #include "platform/engine/World.h"
 #include "platform/services/Services.h"
 #include "platform/window/Window.h"
-#include "frame/GameScenes.h"
-#include "shop/ShopResources.h"
-#include "account/AccountScreens.h"
 #include "progression/GrowthScreens.h"
 #include "progression/ProgressionScreens.h"
+#include "shop/ShopResources.h"
 
 #ifndef TZ_DEFAULT_RESOURCE_ROOT
 #define TZ_DEFAULT_RESOURCE_ROOT "resources"
@@ -132,6 +133,11 @@ bool SetUpWorld(engine::World& world, const AppOptions& options) {
 int RunGame(const AppOptions& options) {
     engine::World world;
     if (!SetUpWorld(world, options)) return 1;
+    // A damaged table would otherwise fail again on every later use, in the middle of play.
+    if (const std::string error = LoadAllTables(); !error.empty()) {
+        engine::LogError("cannot start: a balance table cannot be read: {}", error);
+        return 1;
+    }
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     if (!world.LoadSceneNow(world.BuildList().front())) return 1;

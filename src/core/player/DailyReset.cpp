@@ -16,6 +16,7 @@
 #include "core/tables/WeaponSummonTables.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/OutsideText.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Settings.h"
 #include "platform/engine/TextFormat.h"
@@ -235,8 +236,7 @@ void PlayerValues::ReadShopOffer(std::string_view key, int& itemId, int& amount,
     if (!settings.HasKey(key)) return;
     const std::string stored = settings.GetString(key);
     if (stored.empty()) return;
-    const nlohmann::json offer =
-        nlohmann::json::parse(GameDefine::Define::AES_Decrypt(stored), nullptr, false);
+    const nlohmann::json offer = engine::ParseOutsideJson(GameDefine::Define::AES_Decrypt(stored));
     if (!offer.is_object()) return;
     // In field order; the first bad field ends the read.
     struct Target {

@@ -8,12 +8,13 @@
 #include <utility>
 
 #include "core/define/GameDefine.h"
-#include "core/tables/MailboxData.h"
-#include "core/save/OnlineLink.h"
 #include "core/player/PlayerDataAccess.h"
+#include "core/save/OnlineLink.h"
 #include "core/save/SaveDataManager.h"
+#include "core/tables/MailboxData.h"
 #include "core/tables/TableText.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/OutsideText.h"
 #include "platform/engine/Settings.h"
 #include "platform/engine/WebRequest.h"
 #include "platform/engine/World.h"
@@ -125,7 +126,7 @@ void SaveDataManager::OnLoginReply(bool success, int code, const std::string& te
         Finish(loginCallback, false, widgets::LocalText::GetText(OnlineLink::Get().ErrorCodeKey(code)));
         return;
     }
-    const Json reply = Json::parse(text.begin(), text.end(), nullptr, false);
+    const Json reply = engine::ParseOutsideJson(text);
     if (reply.is_discarded() || !reply.is_object() || !reply.contains("Q4")) {
         Finish(loginCallback, false, kReplyBroken);
         return;
