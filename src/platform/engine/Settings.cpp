@@ -183,6 +183,7 @@ bool StoredSettings::Open(const std::filesystem::path& folder) {
 }
 
 bool StoredSettings::TakeUnsavedNotice() {
+    if (!unsaved_) return false;  // asked every lobby frame
     std::lock_guard lock(mutex_);
     if (!unsaved_ || unsavedTaken_) return false;
     unsavedTaken_ = true;
@@ -216,7 +217,7 @@ void StoredSettings::Load() {
     Values loaded;
     nlohmann::json json = ParseOutsideJson(text);
     if (json.is_discarded()) {
-        problem = "not valid JSON";
+        problem = JsonDepthWithin(text) ? "not valid JSON" : "nested too deep";
     } else if (!json.is_object()) {
         problem = "not a JSON object";
     } else {
