@@ -13,6 +13,7 @@ seconds="${1:-30}"
 [[ $# -gt 0 ]] && shift
 build="${TZ_FUZZ_BUILD_DIR:-$root/build/fuzz}"
 jobs="${TZ_FUZZ_JOBS:-8}"
+max_len="${TZ_FUZZ_MAX_LEN:-262144}"
 
 # UBSan's "function" check is left out: clang 14 cannot emit it for coroutines together with coverage.
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
@@ -42,7 +43,9 @@ for target in "${targets[@]}"; do
     echo "== $target (${seconds} s)"
     # The fuzzer's progress goes to a log of its own; a failure prints its end.
     log="$build/artifacts/$target.log"
+    # Inputs as large as the deep seeds (text nested tens of thousands of levels), not libFuzzer's guess.
     if "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+        -max_len="$max_len" \
         -artifact_prefix="$build/artifacts/$target-" "$work" "$seeds" >"$log" 2>&1; then
         grep -E '^stat::number_of_executed_units' "$log" || true
     else

@@ -6,13 +6,22 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "account/AccountScreen.h"
+#include "account/UIPanelOptionLanguage.h"
+#include "account/UIPanelOptionMailbox.h"
+#include "account/UIPanelPolicy.h"
 #include "core/define/AudioManager.h"
 #include "core/player/PlayerValues.h"
 #include "core/save/SaveDataManager.h"
 #include "core/tables/MailboxData.h"
+#include "frame/AutoFade.h"
+#include "frame/FrameLink.h"
+#include "frame/GameBasic.h"
+#include "frame/UIPanelLoading.h"
 #include "online/ServerRequestClient.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/OutsideText.h"
 #include "platform/engine/Settings.h"
 #include "platform/engine/World.h"
 #include "platform/widgets/HitBox.h"
@@ -20,15 +29,7 @@
 #include "platform/widgets/LocalText.h"
 #include "platform/widgets/ProgressBar.h"
 #include "platform/widgets/Sprite.h"
-#include "frame/FrameLink.h"
-#include "frame/GameBasic.h"
 #include "shop/PurchaseManager.h"
-#include "account/AccountScreen.h"
-#include "account/UIPanelOptionLanguage.h"
-#include "account/UIPanelOptionMailbox.h"
-#include "account/UIPanelPolicy.h"
-#include "frame/AutoFade.h"
-#include "frame/UIPanelLoading.h"
 
 namespace {
 
@@ -228,7 +229,7 @@ void UIPanelOption::onClickGDPRShow(engine::Node* sender) {
     if (packed.empty()) return;
     nlohmann::json answer;
     try {
-        answer = nlohmann::json::parse(Define::RunUnZip(packed), nullptr, false);
+        answer = engine::ParseOutsideJson(Define::RunUnZip(packed));
     } catch (const std::exception& e) {
         engine::LogWarning("options: the stored consent answer cannot be unpacked: {}", e.what());
         return;
@@ -359,7 +360,7 @@ void UIPanelOption::OnDataLoadFinished(bool success, int code, const std::string
         ShowNetworkError(code);
         return;
     }
-    const nlohmann::json answer = nlohmann::json::parse(reply, nullptr, false);
+    const nlohmann::json answer = engine::ParseOutsideJson(reply);
     if (!answer.is_object()) {
         ShowNetworkError(0);
         return;

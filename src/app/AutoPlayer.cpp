@@ -19,6 +19,7 @@
 #include "platform/engine/World.h"
 #include "platform/widgets/HitBox.h"
 #include "platform/widgets/Label.h"
+#include "platform/widgets/LocalText.h"
 #include "platform/widgets/UiInput.h"
 #include "platform/widgets/Widget.h"
 
@@ -53,6 +54,14 @@ std::string ShownMessage() {
     GameBasic* scene = GameBasic::Instance();
     auto* box = scene ? dynamic_cast<UIPanelMessagebox*>(scene->FindPanel("PanelMessagebox")) : nullptr;
     return box && Shown(box->GetNode()) ? TextOf(box->m_strContent) : std::string();
+}
+
+// The message that this session cannot save, while it is up.
+UIPanelMessagebox* UnsavedNotice() {
+    GameBasic* scene = GameBasic::Instance();
+    auto* box = scene ? dynamic_cast<UIPanelMessagebox*>(scene->FindPanel("PanelMessagebox")) : nullptr;
+    if (!box || !Shown(box->GetNode())) return nullptr;
+    return TextOf(box->m_strContent) == widgets::LocalText::GetText("SaveUnavailable") ? box : nullptr;
 }
 
 // The lobby is ready for a player: its front bar is up and no scene change holds the clicks back.
@@ -120,9 +129,16 @@ engine::Routine AutoPlayer::Tap(engine::Node* target, std::string name) {
     // A player taps once the button can take it: nothing covers it (a loading screen over a save, a
     // screen opened meanwhile) and no click guard holds the clicks.
     const engine::Handle<engine::Node> handle = target->GetHandle();
+    // The notice that nothing is saved comes up once, over whatever is to be tapped: read out, answered.
+    auto noticeOver = [&handle] {
+        UIPanelMessagebox* notice = UnsavedNotice();
+        engine::Node* node = handle.Get();
+        return notice && node && !node->IsChildOf(notice->GetNode()) ? notice : nullptr;
+    };
     engine::Vec2 point;
     co_await WaitFor(
-        [this, &handle, &point] {
+        [this, &handle, &point, &noticeOver] {
+            if (noticeOver()) return true;
             engine::Node* node = handle.Get();
             if (!node || !Shown(node)) return true;
             const auto* hitBox = node->GetComponent<widgets::HitBox>();
@@ -131,6 +147,13 @@ engine::Routine AutoPlayer::Tap(engine::Node* target, std::string name) {
         },
         "\"" + name + "\" to take a tap");
     if (m_failed) co_return;
+    if (UIPanelMessagebox* notice = noticeOver()) {
+        Print("notice: " + TextOf(notice->m_strContent));
+        co_await Tap(notice->m_btnCenterOK, "OK");
+        if (m_failed) co_return;
+        co_await Tap(handle.Get(), name);
+        co_return;
+    }
     if (!handle.Get() || !Shown(handle.Get())) {
         Fail("the button \"" + name + "\" went away before the tap");
         co_return;

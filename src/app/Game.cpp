@@ -14,6 +14,7 @@
 #include "app/WindowModule.h"
 #include "battle/BattleScene.h"
 #include "board/BoardResources.h"
+#include "core/tables/AllTables.h"
 #include "frame/GameScenes.h"
 #include "online/OnlineStartup.h"
 #include "online/ServerRequestClient.h"
@@ -133,6 +134,11 @@ bool SetUpWorld(engine::World& world, const AppOptions& options) {
 int RunGame(const AppOptions& options) {
     engine::World world;
     if (!SetUpWorld(world, options)) return 1;
+    // A damaged table would otherwise fail again on every later use, in the middle of play.
+    if (const std::string error = LoadAllTables(); !error.empty()) {
+        engine::LogError("cannot start: a balance table cannot be read: {}", error);
+        return 1;
+    }
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     if (!world.LoadSceneNow(world.BuildList().front())) return 1;

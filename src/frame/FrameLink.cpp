@@ -4,12 +4,12 @@
 
 #include "core/define/GameDefine.h"
 #include "core/player/PlayerCounters.h"
+#include "frame/GameBasic.h"
+#include "frame/UIPanelBasic.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Settings.h"
 #include "platform/engine/World.h"
 #include "platform/widgets/Sprite.h"
-#include "frame/GameBasic.h"
-#include "frame/UIPanelBasic.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ void FrameLink::OpenTutorial() {
 
 bool FrameLink::isGetedReward() const {
     const int64_t lastClaim = PlayerCounters::attendance.GetAt(0);
-    return lastClaim != 0 && GameDefine::Define::GetDayCountOfCurrentTime(lastClaim) == 0;
+    return lastClaim != 0 && !GameDefine::Define::IsLaterDayOfCurrentTime(lastClaim);
 }
 
 void FrameLink::ShowQuickBattle(UIPanelBasic& screen, int count) {

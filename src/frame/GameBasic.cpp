@@ -7,15 +7,16 @@
 #include <exception>
 
 #include "core/define/AudioManager.h"
-#include "platform/engine/Input.h"
-#include "platform/engine/World.h"
-#include "platform/widgets/LocalText.h"
-#include "platform/widgets/Panel.h"
-#include "platform/widgets/UiInput.h"
 #include "frame/AutoFade.h"
 #include "frame/UIPanelBasic.h"
 #include "frame/UIPanelLoading.h"
 #include "frame/UIPanelMessagebox.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Settings.h"
+#include "platform/engine/World.h"
+#include "platform/widgets/LocalText.h"
+#include "platform/widgets/Panel.h"
+#include "platform/widgets/UiInput.h"
 
 namespace {
 
@@ -354,6 +355,14 @@ void GameBasic::ContinueWithOnMainThread(MainThreadAction action) {
 void GameBasic::OnLateFrame() {
     if (gameState > GameSceneState::Title) HandleBackKey();
     RunOneMainThreadAction();
+    TellUnsavedOnce();
+}
+
+void GameBasic::TellUnsavedOnce() {
+    // In the lobby, where the player is free to read it, and never over a message already up.
+    if (gameState != GameSceneState::Lobby || AutoFade::Fading() || isPanelEnable("PanelMessagebox")) return;
+    if (!engine::StoredSettings::Global().TakeUnsavedNotice()) return;
+    ShowOneButtonMessagebox(widgets::LocalText::GetText("SaveUnavailable"), nullptr, nullptr);
 }
 
 void GameBasic::RunOneMainThreadAction() {

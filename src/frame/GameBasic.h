@@ -300,6 +300,8 @@ class GameBasic : public engine::Component {
   private:
     void HandleBackKey();
     void RunOneMainThreadAction();
+    // Once a run, a message that this session's progress is not being saved.
+    void TellUnsavedOnce();
     UIPanelMessagebox* ShowMessagebox(int type, std::string_view text, SimpleCallback onOK,
                                       SimpleCallback onCancel);
     engine::Routine QuitAfterDelay();

@@ -9,8 +9,12 @@
 #include "core/save/OnlineLink.h"
 #include "core/save/SaveDataManager.h"
 #include "core/tables/TableText.h"
+#include "frame/AutoFade.h"
+#include "frame/FrameLink.h"
+#include "frame/UIPanelBasic.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/OutsideText.h"
 #include "platform/engine/Settings.h"
 #include "platform/engine/TextFormat.h"
 #include "platform/engine/WebRequest.h"
@@ -19,9 +23,6 @@
 #include "platform/widgets/Label.h"
 #include "platform/widgets/LocalText.h"
 #include "platform/widgets/Sprite.h"
-#include "frame/FrameLink.h"
-#include "frame/AutoFade.h"
-#include "frame/UIPanelBasic.h"
 
 namespace {
 
@@ -192,7 +193,7 @@ void GameLogo::OnConsentReply(bool success, const std::string& text) {
     m_consentAnswered = true;
     if (m_consentTimeout) StopRoutine(m_consentTimeout);
     ShowLoadingBar(false, 0);
-    const Json reply = success ? Json::parse(text, nullptr, false) : Json();
+    const Json reply = success ? engine::ParseOutsideJson(text) : Json();
     const Json* object = reply.is_object() ? &reply : nullptr;
     const int result = object ? ParseUtil::GetInt(object, "result") : 0;
     if (!success || result != 1) {
@@ -269,7 +270,7 @@ void GameLogo::OnClickGuest(engine::Node* sender) {
 
 void GameLogo::OnGuestTimeReply(bool success, int code, const std::string& text) {
     if (success) {
-        const Json reply = Json::parse(text, nullptr, false);
+        const Json reply = engine::ParseOutsideJson(text);
         if (reply.is_object()) {
             const int64_t ms = ParseUtil::GetLong(&reply, "Q3");
             GameDefine::Define::SetGlobalTime(GameDefine::Define::GetMillisecondsToBinary(ms).ToBinary());
@@ -355,7 +356,7 @@ void GameLogo::OnDataLoadReply(bool success, int code, const std::string& text) 
     ShowProgress(false);
     m_finished = true;
     if (success) {
-        const Json reply = Json::parse(text, nullptr, false);
+        const Json reply = engine::ParseOutsideJson(text);
         const auto data = reply.is_object() ? reply.find("data") : reply.end();
         if (reply.is_object() && data != reply.end() && data->is_string()) {
             try {

@@ -12,15 +12,15 @@
 #include "core/tables/StageTable.h"
 #include "core/tables/StaticTables.h"
 #include "core/tables/WeaponCatalog.h"
+#include "frame/AutoFade.h"
+#include "frame/FrameLink.h"
+#include "frame/GameBasic.h"
+#include "frame/ToggleButton.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/TextFormat.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/LocalText.h"
 #include "platform/widgets/Sprite.h"
-#include "frame/FrameLink.h"
-#include "frame/GameBasic.h"
-#include "frame/AutoFade.h"
-#include "frame/ToggleButton.h"
 
 namespace {
 
@@ -241,6 +241,12 @@ void UIPanelMainLobby::OpenScreen(std::string_view name) {
 }
 
 void UIPanelMainLobby::onClickStartBattle(engine::Node* sender) {
+    // Refused before any stamina is taken: the battle would never start.
+    if (const std::string why = StageTable::GetInstance().WhyBattleCannotStart(SelectedStage());
+        !why.empty()) {
+        engine::LogError("lobby: the battle cannot start: {}", why);
+        return;
+    }
     const int cost = GetStaminaCost();
     if (PlayerCounters::GetStamina() < cost) {
         OpenScreen("PanelStamina");

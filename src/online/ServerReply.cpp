@@ -4,6 +4,7 @@
 
 #include "core/tables/TableText.h"
 #include "platform/engine/Crypto.h"
+#include "platform/engine/OutsideText.h"
 #include "platform/engine/TextFormat.h"
 
 namespace {
@@ -12,7 +13,7 @@ constexpr const char* kEmptyReply = R"({"result":0,"msg":"none response message"
 constexpr const char* kUnreadableReply = R"({"result":0,"msg":"unreadable response message"})";
 
 std::optional<nlohmann::json> ParseObject(std::string_view text) {
-    nlohmann::json doc = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+    nlohmann::json doc = engine::ParseOutsideJson(text);
     if (doc.is_discarded() || !doc.is_object()) return std::nullopt;
     return doc;
 }

@@ -51,7 +51,7 @@ void UIPanelRollbook::OnCloned(const engine::CloneMap& map) {
 
 bool UIPanelRollbook::isGetedReward() {
     const int64_t lastClaim = PlayerCounters::attendance.GetAt(0);
-    return lastClaim != 0 && GameDefine::Define::GetDayCountOfCurrentTime(lastClaim) == 0;
+    return lastClaim != 0 && !GameDefine::Define::IsLaterDayOfCurrentTime(lastClaim);
 }
 
 int UIPanelRollbook::DayIndex() {

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <regex>
 #include <set>
@@ -22,6 +23,7 @@
 
 #include "core/define/GameDefine.h"
 #include "platform/engine/Config.h"
+#include "platform/engine/Settings.h"
 #include "support/LocalBackend.h"
 
 extern char** environ;
@@ -39,8 +41,9 @@ struct GameRun {
 // Runs the game with `args` and collects its standard output. A run still going after `limit` is killed:
 // that guards against a hang, it is not a measure of speed.
 // `seen`, when given, is called with the output so far each time more arrives.
+// `withLog`: the log (standard error) joins the output.
 GameRun RunGame(const std::vector<std::string>& args, std::chrono::seconds limit = std::chrono::seconds(240),
-                const std::function<void(const std::string&)>& seen = {}) {
+                const std::function<void(const std::string&)>& seen = {}, bool withLog = false) {
     GameRun run;
     int pipeFds[2];
     if (pipe(pipeFds) != 0) return run;
@@ -48,7 +51,10 @@ GameRun RunGame(const std::vector<std::string>& args, std::chrono::seconds limit
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    if (withLog)
+        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
+    else
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     std::vector<std::string> all = {TZ_GAME_BINARY};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -88,6 +94,12 @@ GameRun RunGame(const std::vector<std::string>& args, std::chrono::seconds limit
 
 bool Has(const std::string& out, const std::string& text) {
     return out.find(text) != std::string::npos;
+}
+
+size_t Count(const std::string& out, const std::string& text) {
+    size_t n = 0;
+    for (size_t at = out.find(text); at != std::string::npos; at = out.find(text, at + 1)) ++n;
+    return n;
 }
 
 class Autoplay : public ::testing::Test {
@@ -548,6 +560,57 @@ TEST_F(Autoplay, AKoreanDeviceAnswersTheAgreementScreenFirst) {
           "language now English (stored 0); lobby rebuilt", "language now Korean (stored 1); lobby rebuilt",
           "done: reached the lobby and looked at its tabs"})
         EXPECT_TRUE(Has(run.out, line)) << line << "\n" << run.out;
+}
+
+// Another copy holds the settings folder: this one plays on, tells the player once that nothing is
+// saved, and the scripted player reads the notice out and answers it.
+TEST_F(Autoplay, ACopyThatCannotSaveTellsThePlayerOnce) {
+    engine::StoredSettings holder(settings_);
+    ASSERT_TRUE(holder.IsOpen());
+    const GameRun run = RunGame(Args());
+    ASSERT_FALSE(run.hung) << run.out;
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_EQ(Count(run.out, "notice: The game cannot save on this device."), 1u) << run.out;
+}
+
+// A packed table that is there but does not read (cut short, or the build's key does not fit) stops the
+// start at once with its name and exit code 1, instead of failing again on every use; a missing one
+// leaves its table empty, said once by name.
+TEST_F(Autoplay, ATableThatDoesNotReadStopsTheStartNamingIt) {
+    const fs::path root = settings_ / "resources";
+    fs::copy(TZ_TEST_RESOURCE_ROOT, root, fs::copy_options::recursive);
+    const fs::path stages = root / "Data" / "StageTable.txt";
+    std::string text;
+    {
+        std::ifstream in(stages, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::vector<std::string> args = {
+        "--headless", "--settings", settings_.string(), "--resources", root.string(), "--frames", "300"};
+    {
+        std::ofstream(stages, std::ios::binary | std::ios::trunc) << text.substr(0, text.size() / 2);
+        const GameRun run = RunGame(args, std::chrono::seconds(60), {}, true);
+        ASSERT_FALSE(run.hung) << run.out;
+        EXPECT_EQ(run.exitCode, 1) << run.out;
+        EXPECT_TRUE(Has(run.out, "cannot start")) << run.out;
+        EXPECT_TRUE(Has(run.out, "Data/StageTable")) << run.out;
+        std::ofstream(stages, std::ios::binary | std::ios::trunc) << text;
+    }
+    {
+        setenv("TZ_TABLEKEYTEXT", "not-the-key-0000", 1);
+        const GameRun run = RunGame(args, std::chrono::seconds(60), {}, true);
+        unsetenv("TZ_TABLEKEYTEXT");
+        ASSERT_FALSE(run.hung) << run.out;
+        EXPECT_EQ(run.exitCode, 1) << run.out;
+        EXPECT_TRUE(Has(run.out, "does not decrypt")) << run.out;
+    }
+    {
+        fs::remove(root / "Data" / "PurchaseTable.txt");
+        const GameRun run = RunGame(args, std::chrono::seconds(60), {}, true);
+        ASSERT_FALSE(run.hung) << run.out;
+        EXPECT_EQ(run.exitCode, 0) << run.out;
+        EXPECT_EQ(Count(run.out, "Data/PurchaseTable: not found"), 1u) << run.out;
+    }
 }
 
 // The game account's save on the back end stands at stage 7 when this device signs in to it: the

@@ -22,6 +22,8 @@
 #include "platform/engine/Settings.h"
 #include "platform/widgets/LocalText.h"
 #include "platform/widgets/Sprite.h"
+#include "support/ClockMoves.h"
+#include "support/TempFolder.h"
 
 namespace tz::test {
 namespace {
@@ -153,6 +155,7 @@ TEST_F(GameLobbyTest, TheBattleStartsWhenThereIsStaminaForTheStage) {
         int cost;
         bool starts;
         bool staminaScreenShown;
+        bool refused = false;  // the stage cannot be played: nothing charged, nothing opened
     };
     // Rows without the stamina screen come first: once built it stays registered.
     const std::vector<Case> cases = {
@@ -163,6 +166,7 @@ TEST_F(GameLobbyTest, TheBattleStartsWhenThereIsStaminaForTheStage) {
         {"just enough for a long stage", 10, 35, false, false, 10, true, false},
         {"a refill already running keeps its start", 20, 1, true, false, 5, true, false},
         {"too little for a long stage", 4, 35, false, true, 10, false, true},
+        {"a stage the table lacks", 25, 999, false, true, 5, false, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -192,8 +196,9 @@ TEST_F(GameLobbyTest, TheBattleStartsWhenThereIsStaminaForTheStage) {
             EXPECT_EQ(SaveDataManager::GetInstance().LoadLong("D3"), PlayerCounters::staminaRegenStart);
             EXPECT_EQ(PlayerCounters::missionProgress.GetAt(2), c.cost) << "mission 1602 counts the stamina";
         } else {
-            EXPECT_EQ(Plays("PopUp"), popUps + 1);
+            EXPECT_EQ(Plays("PopUp"), popUps + (c.refused ? 0 : 1));
             EXPECT_EQ(PlayerCounters::GetStamina(), c.stamina);
+            EXPECT_EQ(PlayerCounters::missionProgress.GetAt(2), 0);
             EXPECT_EQ(PlayerCounters::staminaRegenStart, refillBefore);
         }
     }
@@ -448,6 +453,72 @@ TEST_F(GameLobbyTest, CashProductsAreHandedOutOnce) {
         }
         EXPECT_EQ(shop.completions - completionsBefore, handedOut && c.fromStore == 1 ? 1 : 0);
         EXPECT_EQ(PlayerValues::saveToServerRequested, handedOut && c.fromStore == 1);
+    }
+}
+
+// The attendance badge: lit once a later UTC date has come since the last claim, never for a clock set
+// back.
+TEST_F(GameLobbyTest, ClockMovesLightTheAttendanceBadgeOnlyOnALaterDate) {
+    PlayerCounters::SetStageProgress(4);  // the attendance button is there
+    Lobby()->Show();
+    for (const ClockCase& c : ClockMoveCases()) {
+        SCOPED_TRACE(c.name);
+        for (size_t i = 0; i < c.moves.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << "move " << i);
+            const int64_t lastClaim = PlayerCounters::attendance.GetAt(0);
+            ApplyClockMove(clock_, c.moves[i]);
+            Lobby()->RefreshNotices();
+            EXPECT_EQ(Shown(Lobby()->m_noticeRollbook), i == 0 || c.moves[i].newDay);
+            // Claimed here whenever the badge is lit, as the attendance book does.
+            if (i == 0 || c.moves[i].newDay)
+                PlayerCounters::attendance.SetAt(0, GameDefine::Define::GetCurrentTime().ToBinary());
+            else
+                EXPECT_EQ(PlayerCounters::attendance.GetAt(0), lastClaim);
+        }
+        PlayerCounters::attendance.SetAt(0, 0);
+    }
+}
+
+// A session whose settings cannot be saved (here a folder stands in the file's place) says so once, in
+// the lobby, in the player's language, and never over another message.
+TEST_F(GameLobbyTest, ASessionThatCannotSaveSaysSoOnceInTheLobby) {
+    H().StepSeconds(0.5f);
+    EXPECT_FALSE(GameBasic::Instance()->isPanelEnable("PanelMessagebox")) << "saving works: nothing to say";
+
+    static const ProgramTempFolder folder("tz-unsaved-");
+    std::filesystem::create_directories(folder.Path() / engine::StoredSettings::kFileName);
+    auto box = [] {
+        return dynamic_cast<UIPanelMessagebox*>(GameBasic::Instance()->FindPanel("PanelMessagebox"));
+    };
+    const std::string notice = widgets::LocalText::GetText("SaveUnavailable");
+    EXPECT_NE(notice, "SaveUnavailable") << "a text of the language file";
+    for (bool otherMessageFirst : {false, true}) {
+        SCOPED_TRACE(otherMessageFirst ? "another message up first" : "nothing else up");
+        engine::StoredSettings::Global().Open(folder.Path());
+        H().StepUntil([] { return !AutoFade::Fading(); });
+        ASSERT_TRUE(World().LoadSceneNow("GameLobby"));
+        // A message already up keeps its place; the notice follows it.
+        if (otherMessageFirst) GameBasic::Instance()->ShowOneButtonMessagebox("first", nullptr, nullptr);
+        H().StepSeconds(0.5f);
+        ASSERT_NE(box(), nullptr);
+        ASSERT_TRUE(GameBasic::Instance()->isPanelEnable("PanelMessagebox"));
+        if (otherMessageFirst) {
+            EXPECT_EQ(TextOf(box()->m_strContent), "first");
+            ASSERT_TRUE(Click(box()->m_btnCenterOK));
+            H().StepSeconds(0.5f);
+            ASSERT_TRUE(GameBasic::Instance()->isPanelEnable("PanelMessagebox"));
+        }
+        EXPECT_EQ(TextOf(box()->m_strContent), notice);
+        ASSERT_TRUE(Click(box()->m_btnCenterOK));
+        H().StepSeconds(0.5f);
+        EXPECT_FALSE(GameBasic::Instance()->isPanelEnable("PanelMessagebox"));
+
+        // Once a session: more failed writes and another visit say nothing more.
+        PlayerCounters::SetGold(77);
+        SaveDataManager::GetInstance().SaveAllFields();
+        EnterLobby();
+        H().StepSeconds(1);
+        EXPECT_FALSE(GameBasic::Instance()->isPanelEnable("PanelMessagebox"));
     }
 }
 

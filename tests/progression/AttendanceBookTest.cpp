@@ -15,6 +15,7 @@
 #include "platform/widgets/LocalText.h"
 #include "platform/widgets/Sprite.h"
 #include "progression/UIPanelRollbook.h"
+#include "support/ClockMoves.h"
 
 namespace tz::test {
 namespace {
@@ -185,6 +186,34 @@ TEST_F(AttendanceBookTest, OneClaimADayStoredBeforeItsRewardShowsAndMarksThatKee
     EXPECT_EQ(atShow.storedClaims.size(), 1u);
     EXPECT_EQ(PlayerCounters::GetGems(), gems);
     EXPECT_EQ(PlayerCounters::GetSummonStones(), stones);
+}
+
+// The device clock moved back, forward and across zones: one reward a later UTC date, never one for
+// a clock set back.
+TEST_F(AttendanceBookTest, ClockMovesOpenTheNextRewardOnlyOnALaterDate) {
+    PlayerCounters::SetStageProgress(4);
+    EnterLobby();
+    UIPanelRollbook* book = Open();
+    ASSERT_NE(book, nullptr);
+    for (const ClockCase& c : ClockMoveCases()) {
+        SCOPED_TRACE(c.name);
+        PlayerCounters::attendance.SetAt(0, 0);
+        PlayerCounters::attendance.SetAt(1, 0);
+        int64_t claims = 0;
+        for (size_t i = 0; i < c.moves.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << "move " << i);
+            ApplyClockMove(clock_, c.moves[i]);
+            const bool open = i == 0 || c.moves[i].newDay;
+            EXPECT_EQ(UIPanelRollbook::isGetedReward(), !open);
+            Lobby()->RefreshNotices();
+            EXPECT_EQ(Shown(Lobby()->m_noticeRollbook), open);
+            ASSERT_TRUE(Click(book->m_btnReward[static_cast<size_t>(UIPanelRollbook::DayIndex())]));
+            GameBasic::Instance()->ClosePanel("PanelMainShopGetItems");
+            GameBasic::Instance()->ClosePanel("PanelMainShopOpenBox");
+            if (open) ++claims;
+            EXPECT_EQ(PlayerCounters::attendance.GetAt(1), claims);
+        }
+    }
 }
 
 }  // namespace

@@ -183,6 +183,9 @@ class Define : public engine::Component {
     static int32_t GetDayCount(Moment a, Moment b);
     static int32_t GetDayCount(int64_t packedA, int64_t packedB);
     static int32_t GetDayCountOfCurrentTime(int64_t packed);
+    // Whether the game clock's UTC date is later than the packed moment's: the daily reset and the
+    // attendance book turn a day only forward, so a clock set back never begins a day again.
+    static bool IsLaterDayOfCurrentTime(int64_t packed);
     // "mm:ss", "hh:mm:ss" with hours or withHours, or the text "RemainDay" (days, hours) from a day up.
     static std::string GetDeltaTimeToString(int64_t seconds, bool withHours);
     static std::string GetDeltaTimeToString(engine::Ticks duration, bool withHours);

@@ -22,6 +22,7 @@
 #include "platform/engine/Config.h"
 #include "platform/engine/FileReplace.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/OutsideText.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Settings.h"
 #include "platform/engine/WebRequest.h"
@@ -433,7 +434,7 @@ bool Define::SaveTextFile(std::string_view path, std::string_view text) {
 nlohmann::json Define::ParseJsonMessage(std::string_view text) {
     while (!text.empty() && text.front() == '"') text.remove_prefix(1);
     while (!text.empty() && text.back() == '"') text.remove_suffix(1);
-    nlohmann::json value = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+    nlohmann::json value = engine::ParseOutsideJson(text);
     if (value.is_discarded()) {
         engine::LogWarning("a message is not JSON");
         return nullptr;

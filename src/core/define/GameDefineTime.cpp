@@ -138,6 +138,17 @@ int32_t Define::GetDayCountOfCurrentTime(int64_t packed) {
     return GetDayCount(Moment::FromBinary(packed), GetCurrentTime());
 }
 
+bool Define::IsLaterDayOfCurrentTime(int64_t packed) {
+    // Both as UTC instants: a local moment read back carries today's offset, which the device may
+    // have changed since it was stored.
+    auto utcDay = [](Moment m) {
+        const int64_t ticks =
+            m.kind == DateTimeKind::Local ? ClampTicks(m.ticks - LocalOffsetTicks()) : m.ticks;
+        return ticks / engine::kTicksPerDay;
+    };
+    return utcDay(GetCurrentTime()) > utcDay(Moment::FromBinary(packed));
+}
+
 // ---- durations ----
 
 std::string Define::GetDeltaTimeToString(int64_t seconds, bool withHours) {

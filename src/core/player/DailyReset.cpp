@@ -16,6 +16,7 @@
 #include "core/tables/WeaponSummonTables.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/OutsideText.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Settings.h"
 #include "platform/engine/TextFormat.h"
@@ -76,7 +77,7 @@ void PlayerValues::RunPeriodicCheck() {
 
 void PlayerValues::CheckDailyReset() {
     using PC = PlayerCounters;
-    if (PC::lastDailyReset != 0 && Define::GetDayCountOfCurrentTime(PC::lastDailyReset) <= 0) return;
+    if (PC::lastDailyReset != 0 && !Define::IsLaterDayOfCurrentTime(PC::lastDailyReset)) return;
     SaveDataManager& save = SaveDataManager::GetInstance();
     PC::staminaRefillCounts.Clear();
     save.SaveField("E9");
@@ -102,7 +103,14 @@ void PlayerValues::RegenerateStamina() {
         return;
     }
     const int32_t interval = StaticTables::StaminaRegenSeconds.GetValue();
-    const int32_t n = Define::GetDeltaTime(now, PC::staminaRegenStart) / interval;
+    const int32_t elapsed = Define::GetDeltaTime(now, PC::staminaRegenStart);
+    if (elapsed < 0) {
+        // A start in the future (the clock was set forward, then back) would hold regeneration for
+        // as long: count again from now, saved with the next point as a fresh start is.
+        PC::staminaRegenStart = now;
+        return;
+    }
+    const int32_t n = elapsed / interval;
     if (n <= 0) return;
     PC::SetStamina(static_cast<int32_t>(std::min<int64_t>(int64_t{PC::GetStamina()} + n, maxStamina)));
     PC::staminaRegenStart += int64_t{n} * interval * engine::kTicksPerSecond;
@@ -228,8 +236,7 @@ void PlayerValues::ReadShopOffer(std::string_view key, int& itemId, int& amount,
     if (!settings.HasKey(key)) return;
     const std::string stored = settings.GetString(key);
     if (stored.empty()) return;
-    const nlohmann::json offer =
-        nlohmann::json::parse(GameDefine::Define::AES_Decrypt(stored), nullptr, false);
+    const nlohmann::json offer = engine::ParseOutsideJson(GameDefine::Define::AES_Decrypt(stored));
     if (!offer.is_object()) return;
     // In field order; the first bad field ends the read.
     struct Target {

@@ -15,6 +15,7 @@
 #include "core/tables/MailboxData.h"
 #include "core/tables/TableText.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/OutsideText.h"
 #include "platform/engine/Settings.h"
 #include "platform/engine/WebRequest.h"
 #include "platform/engine/World.h"
@@ -126,7 +127,7 @@ void SaveDataManager::OnLoginReply(bool success, int code, const std::string& te
         Finish(loginCallback, false, widgets::LocalText::GetText(OnlineLink::Get().ErrorCodeKey(code)));
         return;
     }
-    const Json reply = Json::parse(text.begin(), text.end(), nullptr, false);
+    const Json reply = engine::ParseOutsideJson(text);
     if (reply.is_discarded() || !reply.is_object() || !reply.contains("Q4")) {
         Finish(loginCallback, false, kReplyBroken);
         return;

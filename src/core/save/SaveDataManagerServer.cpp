@@ -15,6 +15,7 @@
 #include "core/tables/TableText.h"
 #include "core/tables/WeaponCatalog.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/OutsideText.h"
 #include "platform/engine/Settings.h"
 #include "platform/engine/TextFormat.h"
 
@@ -168,7 +169,7 @@ std::string SaveDataManager::BuildSaveJson() const {
 }
 
 int SaveDataManager::ParseServerSave(std::string_view text, bool apply) {
-    const Json doc = Json::parse(text.begin(), text.end(), nullptr, false);
+    const Json doc = engine::ParseOutsideJson(text);
     if (doc.is_discarded() || !doc.is_object()) {
         engine::LogWarning("whole save: the document is not a JSON object; nothing applied");
         return 0;

@@ -11,6 +11,7 @@
 #include "core/tables/TableText.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/OutsideText.h"
 #include "platform/engine/TextFormat.h"
 
 namespace {
@@ -61,7 +62,7 @@ bool MailboxData::ParseMail(std::string_view json, std::string* error) {
         if (error) *error = reason;
         return false;
     };
-    nlohmann::json doc = nlohmann::json::parse(json.begin(), json.end(), nullptr, false);
+    nlohmann::json doc = engine::ParseOutsideJson(json);
     if (doc.is_discarded() || !doc.is_object()) return fail("not a JSON object");
 
     MailboxData mail;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "core/tables/EnemyTable.h"
 #include "core/tables/TableText.h"
 
 namespace {
@@ -141,6 +142,18 @@ StageRow& StageTable::GetStageRow(int32_t stageId) {
     auto it = stages_.find(stageId);
     if (it == stages_.end()) throw std::out_of_range(fmt::format("{}: no stage {}", kStageTable, stageId));
     return it->second;
+}
+
+std::string StageTable::WhyBattleCannotStart(int32_t stageId) const {
+    auto it = stages_.find(stageId);
+    if (it == stages_.end()) return fmt::format("{} has no stage {}", kStageTable, stageId);
+    const std::map<int, EnemyInfo>& enemies = EnemyTable::GetInstance().Rows();
+    for (const auto* list : {&it->second.mobs, &it->second.boss})
+        for (const ValuePair& p : *list)
+            if (p.second.GetValue() > 0 && !enemies.count(p.first.GetValue()))
+                return fmt::format("Data/EnemyTable has no enemy {} of stage {}", p.first.GetValue(),
+                                   stageId);
+    return {};
 }
 
 const StageRewardRow& StageTable::GetStageReward(int position) const {

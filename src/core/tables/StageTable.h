@@ -4,6 +4,7 @@
 // Stages the battle could not run are refused when the table loads.
 #include <cstdint>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "core/player/ProtectedValues.h"
@@ -76,6 +77,9 @@ class StageTable {
     const StageRewardRow& GetStageReward(int position) const;
     int GetStageRewardCount() const { return static_cast<int>(rewards_.size()); }
     const std::map<int32_t, StageRow>& GetStages() const { return stages_; }
+    // Why a battle of the stage cannot start (its row, or the row of an enemy kind it draws, is
+    // missing); empty when it can.
+    std::string WhyBattleCannotStart(int32_t stageId) const;
 
   private:
     void LoadStages();

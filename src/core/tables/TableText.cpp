@@ -5,6 +5,7 @@
 #include "platform/engine/Config.h"
 #include "platform/engine/Crypto.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/OutsideText.h"
 #include "platform/engine/TextFormat.h"
 #include "platform/engine/World.h"
 
@@ -36,7 +37,11 @@ std::optional<std::string> LoadTableText(std::string_view resourcePath) {
         return std::nullopt;
     }
     auto stored = world->GetResources().LoadText(resourcePath);
-    if (!stored) return std::nullopt;
+    if (!stored) {
+        // Each table loads once a run, so this is said once by name.
+        engine::LogWarning("table {}: not found; it stays empty", resourcePath);
+        return std::nullopt;
+    }
     try {
         return TableTextDecryptor::DecryptText(*stored);
     } catch (const TableError& e) {
@@ -152,9 +157,9 @@ void CollectRows(const pugi::xml_node& node, std::vector<TableXmlRow>& rows) {
 
 std::vector<TableXmlRow> TableXml::ReadRows(std::string_view xml) {
     pugi::xml_document doc;
-    auto result = doc.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_ws_pcdata_single,
-                                  pugi::encoding_utf8);
-    if (!result) throw TableError(std::string("table XML is malformed: ") + result.description());
+    std::string error;
+    if (!engine::ParseOutsideXml(xml, pugi::parse_default | pugi::parse_ws_pcdata_single, doc, error))
+        throw TableError("table XML is malformed: " + error);
     std::vector<TableXmlRow> rows;
     CollectRows(doc, rows);
     return rows;
@@ -304,10 +309,12 @@ void LoadArray(Array& array, const nlohmann::json* dictionary, std::string_view 
 }
 }  // namespace
 
-void ParseUtil::LoadIntArray(ProtectedIntArray& array, const nlohmann::json* dictionary, std::string_view key) {
+void ParseUtil::LoadIntArray(ProtectedIntArray& array, const nlohmann::json* dictionary,
+                             std::string_view key) {
     LoadArray(array, dictionary, key);
 }
 
-void ParseUtil::LoadLongArray(ProtectedLongArray& array, const nlohmann::json* dictionary, std::string_view key) {
+void ParseUtil::LoadLongArray(ProtectedLongArray& array, const nlohmann::json* dictionary,
+                              std::string_view key) {
     LoadArray(array, dictionary, key);
 }

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/OutsideText.h"
 
 namespace engine {
 
@@ -26,7 +27,7 @@ bool Config::LoadFile(const std::string& path) {
 }
 
 bool Config::LoadText(std::string_view json) {
-    auto doc = nlohmann::json::parse(json, nullptr, false);
+    auto doc = ParseOutsideJson(json);
     if (doc.is_discarded() || !doc.is_object()) return false;
     std::map<std::string, std::string, std::less<>> loaded;
     for (auto& [k, v] : doc.items()) {

@@ -18,6 +18,7 @@
 
 #include "platform/engine/Clock.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/OutsideText.h"
 #include "platform/engine/TextFormat.h"
 
 namespace engine {
@@ -152,12 +153,15 @@ bool StoredSettings::Open(const std::filesystem::path& folder) {
     dirty_ = false;
     writable_ = true;
     reportedFailure_ = false;
+    unsaved_ = false;
+    unsavedTaken_ = false;
     folder_ = folder;
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     std::shared_ptr<FolderLock> taken = FolderLock::Take(folder);
     if (!taken) {
         LogError("stored settings: cannot use folder {}; keeping settings in memory only", folder.string());
+        unsaved_ = true;
         return false;
     }
     open_ = true;
@@ -174,7 +178,16 @@ bool StoredSettings::Open(const std::filesystem::path& folder) {
                 std::filesystem::remove(entry.path(), ec);
     }
     Load();
+    if (!writable_) unsaved_ = true;
     return writable_;
+}
+
+bool StoredSettings::TakeUnsavedNotice() {
+    if (!unsaved_) return false;  // asked every lobby frame
+    std::lock_guard lock(mutex_);
+    if (!unsaved_ || unsavedTaken_) return false;
+    unsavedTaken_ = true;
+    return true;
 }
 
 bool StoredSettings::IsOpen() const {
@@ -202,9 +215,9 @@ void StoredSettings::Load() {
 
     std::string problem;
     Values loaded;
-    nlohmann::json json = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    nlohmann::json json = ParseOutsideJson(text);
     if (json.is_discarded()) {
-        problem = "not valid JSON";
+        problem = JsonDepthWithin(text) ? "not valid JSON" : "nested too deep";
     } else if (!json.is_object()) {
         problem = "not a JSON object";
     } else {
@@ -316,6 +329,7 @@ bool StoredSettings::WriteSnapshot(const Values& values, const FolderLock& folde
         std::lock_guard lock(mutex_);
         if (!reportedFailure_) LogError("stored settings: {} ({})", what, (folder_ / kFileName).string());
         reportedFailure_ = true;
+        unsaved_ = true;
         return false;
     };
     std::string text;

@@ -14,6 +14,7 @@
 // is kept as it is and written back unchanged. A file that does not parse as a JSON object is renamed
 // to "settings.json.damaged-<UTC time>", logged, and never written over; the settings then start
 // empty. Reading a key with the wrong type gives the default, as for a missing key.
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
@@ -69,6 +70,10 @@ class StoredSettings {
     // Waits until everything handed to the writer is written; false when the last write failed.
     bool WaitUntilWritten();
     bool IsDirty() const;
+    // True once, after something of this session could not be saved (the folder unusable or held by
+    // another copy, a file in the way, a failed write), so the player can be told once; then false
+    // until the next Open().
+    bool TakeUnsavedNotice();
 
     // Writes another file of ours (a plain name) into the folder as the settings file is written, under
     // the same lock; the temporary files a killed write left for it are removed first. False, writing
@@ -115,6 +120,9 @@ class StoredSettings {
     bool dirty_ = false;
     bool writable_ = true;  // false when a file we could not read is in the way or the folder is not ours
     bool reportedFailure_ = false;
+    // Set from the writer thread too; the notice is taken on the main thread.
+    std::atomic<bool> unsaved_{false};
+    bool unsavedTaken_ = false;
 
     // The writer: the latest copy waiting to be written, and how far it has come.
     std::mutex writerMutex_;

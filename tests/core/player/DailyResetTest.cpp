@@ -5,10 +5,11 @@
 #include <optional>
 #include <string>
 
-#include "core/player/PlayerStoreFixture.h"
 #include "core/define/GameDefine.h"
+#include "core/player/PlayerStoreFixture.h"
 #include "core/tables/StaticTables.h"
 #include "platform/engine/Random.h"
+#include "support/ClockMoves.h"
 
 namespace {
 
@@ -129,7 +130,9 @@ TEST_F(DailyResetTest, StaminaRegenerationCarriesTheRemainder) {
         {20, 540, 21, 0, true},
         {0, 100 * 86400, 25, std::nullopt, true},
         {20, std::nullopt, 20, 0, false},  // starts counting now, saves nothing
-        {20, -600, 20, -600, false},       // a clock set back is not paid out
+        // A start in the future (a clock set forward, then back) counts again from now, paying nothing.
+        {20, -600, 20, 0, false},
+        {20, -30 * 86400, 20, 0, false},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -142,6 +145,30 @@ TEST_F(DailyResetTest, StaminaRegenerationCarriesTheRemainder) {
         EXPECT_EQ(PC::staminaRegenStart, c.expectStartAgo ? Now() - *c.expectStartAgo * tick : 0);
         EXPECT_EQ(settings.HasKey("A3"), c.saved);
         EXPECT_EQ(settings.HasKey("D3"), c.saved);
+    }
+}
+
+// The device clock moved back, forward and across zones: the daily counters reset only on a later UTC
+// date, and stamina keeps coming back one point an interval after the last move.
+TEST_F(DailyResetTest, ClockMovesTurnTheDayOnlyForwardAndKeepStaminaComing) {
+    for (const tz::test::ClockCase& c : tz::test::ClockMoveCases()) {
+        SCOPED_TRACE(c.name);
+        engine::StoredSettings::Global().DeleteAll();
+        PC::lastDailyReset = 0;
+        PC::staminaRegenStart = 0;
+        for (size_t i = 0; i < c.moves.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << "move " << i);
+            tz::test::ApplyClockMove(clock_, c.moves[i]);
+            DirtyTheDailyCounters();
+            PV::RunPeriodicCheck();
+            EXPECT_EQ(DailyCountersClear(), i == 0 || c.moves[i].newDay);
+            // Stamina spent here: regeneration runs from the clock of this move on.
+            PC::SetStamina(10);
+            PV::RegenerateStamina();
+        }
+        clock_.Advance(seconds{540});
+        PV::RunPeriodicCheck();
+        EXPECT_EQ(PC::GetStamina(), 11);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "core/tables/EncryptedTableRoot.h"
+#include "core/tables/EnemyTable.h"
 #include "core/tables/StageTable.h"
 #include "core/tables/TableText.h"
 #include "platform/engine/Random.h"
@@ -25,8 +26,14 @@ XmlRow Stage(const std::string& id, const std::string& wave, const std::string& 
 
 class StageTableTest : public ::testing::Test {
   protected:
-    void SetUp() override { TableInstance<StageTable>::Reset(); }
-    void TearDown() override { TableInstance<StageTable>::Reset(); }
+    void SetUp() override {
+        TableInstance<StageTable>::Reset();
+        TableInstance<EnemyTable>::Reset();
+    }
+    void TearDown() override {
+        TableInstance<StageTable>::Reset();
+        TableInstance<EnemyTable>::Reset();
+    }
     tz::test::EncryptedTableRoot root;
 };
 
@@ -110,6 +117,32 @@ TEST_F(StageTableTest, UnreadableResourceFailsAndTheNextAccessRetries) {
     EXPECT_FALSE(TableInstance<StageTable>::Loaded());
     root.Write("Data/StageTable", XmlTable({Stage("1", "1", "5", "3000_100")}));
     EXPECT_EQ(StageTable::GetInstance().GetStageRow(1).PickMob(), 3000);
+}
+
+// A battle needs its stage row and a row for every enemy kind it draws; a table left out of the
+// resources leaves them missing.
+TEST_F(StageTableTest, ABattleWithoutItsStageOrEnemyRowsCannotStart) {
+    root.Write("Data/StageTable", XmlTable({Stage("1", "1", "5", "3000_100", "3500_100"),
+                                            Stage("2", "1", "5", "3000_60,3001_40", "3500_0,3501_100")}));
+    root.Write("Data/EnemyTable",
+               "<NewDataSet><Table1><Id>3000</Id></Table1><Table1><Id>3500</Id></Table1></NewDataSet>");
+    StageTable& t = StageTable::GetInstance();
+    struct Case {
+        int stage;
+        const char* names;  // what the reason must name; empty: the battle can start
+    };
+    const Case cases[] = {{1, ""}, {2, "enemy 3001"}, {3, "no stage 3"}};
+    for (const Case& c : cases) {
+        const std::string why = t.WhyBattleCannotStart(c.stage);
+        if (*c.names == 0)
+            EXPECT_EQ(why, "") << c.stage;
+        else
+            EXPECT_NE(why.find(c.names), std::string::npos) << why;
+    }
+    // Without the enemy table no battle starts.
+    TableInstance<EnemyTable>::Reset();
+    root.Remove("Data/EnemyTable");
+    EXPECT_NE(t.WhyBattleCannotStart(1).find("enemy 3000"), std::string::npos);
 }
 
 TEST_F(StageTableTest, BadRowsFailTheLoadNamingTheStage) {

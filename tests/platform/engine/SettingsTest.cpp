@@ -231,6 +231,8 @@ TEST_F(StoredSettingsTest, ADamagedFileIsKeptAsideAndNeverOverwritten) {
         "",                     // empty
         "[1, 2]",               // not an object
         "{\"A0\": \"a\xFF\"}",  // invalid UTF-8
+        // nested deeper than any file the game writes (once crashed every start when written back)
+        "{\"A0\": 1, \"Z\": " + std::string(50'000, '[') + std::string(50'000, ']') + "}",
     };
     FakeClock clock(std::chrono::sys_days{std::chrono::year{2024} / 1 / 2} + std::chrono::hours{3} +
                     std::chrono::minutes{4} + std::chrono::seconds{5});
@@ -244,15 +246,16 @@ TEST_F(StoredSettingsTest, ADamagedFileIsKeptAsideAndNeverOverwritten) {
         SetLogSink(&CollectErrors);
         StoredSettings s(folder_);
         SetLogSink(nullptr);
-        EXPECT_FALSE(s.HasKey("A0")) << text;
-        ASSERT_EQ(g_errors.size(), 1u) << text;
+        EXPECT_FALSE(s.HasKey("A0")) << text.substr(0, 40);
+        EXPECT_FALSE(s.TakeUnsavedNotice());  // set aside: this session saves
+        ASSERT_EQ(g_errors.size(), 1u) << text.substr(0, 40);
         EXPECT_NE(g_errors[0].find("damaged"), std::string::npos) << g_errors[0];
-        EXPECT_EQ(ReadFile(aside), text);
+        EXPECT_EQ(ReadFile(aside) == text, true);
         EXPECT_FALSE(fs::exists(File()));
 
         s.SetInt("A0", 9);
         EXPECT_TRUE(s.Save());
-        EXPECT_EQ(ReadFile(aside), text);
+        EXPECT_EQ(ReadFile(aside) == text, true);
         EXPECT_EQ(StoredSettings(folder_).GetInt("A0"), 9);
     }
 
@@ -271,7 +274,9 @@ TEST_F(StoredSettingsTest, AFileThatCannotBeReadIsNeverReplaced) {
         bool flushed = s.FlushIfDirty();
         bool saved = s.Save();
         SetLogSink(nullptr);
-        return !flushed && !saved && !s.HasKey("A1");
+        // The player is told once.
+        const bool told = s.TakeUnsavedNotice() && !s.TakeUnsavedNotice();
+        return !flushed && !saved && !s.HasKey("A1") && told;
     };
     // A folder in the file's place cannot be read, even by root.
     fs::create_directory(File());
@@ -344,12 +349,15 @@ TEST_F(StoredSettingsTest, ASecondProcessOnTheFolderLoadsButNeverWrites) {
     g_errors.clear();
     SetLogSink(&CollectErrors);
     StoredSettings second(folder_);
+    EXPECT_TRUE(second.TakeUnsavedNotice()) << "told at once, before any change";
+    EXPECT_FALSE(second.TakeUnsavedNotice());
     EXPECT_FALSE(second.IsOpen() && second.FlushIfDirty() && second.Save());
     EXPECT_EQ(second.GetInt("A0"), 1);
     second.SetInt("A0", 2);
     EXPECT_FALSE(second.FlushIfDirty());
     EXPECT_FALSE(second.Save());
     SetLogSink(nullptr);
+    EXPECT_FALSE(second.TakeUnsavedNotice()) << "once";
     ASSERT_FALSE(g_errors.empty());
     EXPECT_NE(g_errors.front().find("another copy"), std::string::npos) << g_errors.front();
     EXPECT_EQ(ReadFile(File()), before);
@@ -363,6 +371,7 @@ TEST_F(StoredSettingsTest, ASecondProcessOnTheFolderLoadsButNeverWrites) {
     EXPECT_TRUE(second.Open(folder_));
     second.SetInt("A0", 3);
     EXPECT_TRUE(second.Save());
+    EXPECT_FALSE(second.TakeUnsavedNotice());
     EXPECT_EQ(StoredSettings(folder_).GetInt("A0"), 3);
 }
 
@@ -379,9 +388,11 @@ TEST_F(StoredSettingsTest, AWriteNeverOpensAFileSomeoneElseNamedOrLinked) {
     // Nor is a link in the file's own place followed or replaced.
     fs::remove(File());
     fs::create_symlink(folder_ / "outside.txt", File());
+    EXPECT_FALSE(s.TakeUnsavedNotice());
     SetLogSink([](LogLevel, std::string_view) {});
     EXPECT_FALSE(s.Save());
     SetLogSink(nullptr);
+    EXPECT_TRUE(s.TakeUnsavedNotice());
     EXPECT_EQ(ReadFile(folder_ / "outside.txt"), "keep");
     EXPECT_TRUE(fs::is_symlink(File()));
 }
