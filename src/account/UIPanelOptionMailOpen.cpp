@@ -11,6 +11,7 @@
 #include "frame/GameBasic.h"
 #include "online/ServerRequestClient.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/OutsideText.h"
 #include "platform/engine/TextFormat.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/LocalText.h"
@@ -85,7 +86,7 @@ void UIPanelOptionMailOpen::OnClaimFinished(bool success, int code, const std::s
         if (scene) scene->ShowNetworkErrorMessage(code);
         return;
     }
-    const nlohmann::json answer = nlohmann::json::parse(reply, nullptr, false);
+    const nlohmann::json answer = engine::ParseOutsideJson(reply);
     if (!answer.is_object()) {
         if (scene) scene->ShowNetworkErrorMessage(0);
         return;

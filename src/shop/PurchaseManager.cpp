@@ -9,6 +9,7 @@
 #include "frame/GameBasic.h"
 #include "frame/GameLobby.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/OutsideText.h"
 #include "platform/engine/Settings.h"
 #include "platform/engine/World.h"
 #include "platform/services/Services.h"
@@ -25,7 +26,7 @@ void ShowLoadingBar(bool show) {
 }
 
 nlohmann::json ParseJson(const std::string& text) {
-    return nlohmann::json::parse(text, nullptr, false);
+    return engine::ParseOutsideJson(text);
 }
 
 // A JSON member read as text: strings as they are, other values in their JSON form.

@@ -213,6 +213,28 @@ TEST_F(MailboxTest, AClaimsRewardsAreOnDiskBeforeTheScreenShowsThem) {
     EXPECT_EQ(PlayerCounters::GetGems(), 50) << "given once";
 }
 
+// A claim's answer nested far deeper than any reply is refused whole: not even its readable reward is
+// given, and the mail stays to be claimed again.
+TEST_F(MailboxTest, AClaimAnswerNestedTooDeepGivesNothing) {
+    Backend().AddMail(GiftMail(41, 1002, 50));
+    EnterLobby();
+    SignIn();
+    OpenMailbox();
+    UIPanelOptionMailOpen* mail = OpenRow(0);
+    ASSERT_NE(mail, nullptr);
+    Backend().FailFunction("claimMailRewardData", testsupport::LocalBackend::Failure::NoAnswer);
+    ASSERT_TRUE(Tap(mail->m_btnGetReward));
+    ASSERT_TRUE(StepUntil([&] { return Backend().HeldCount() == 1; }));
+    const std::string deep = std::string(50'000, '[') + std::string(50'000, ']');
+    mail->OnClaimFinished(true, 1,
+                          R"({"result":1,"P0":41,"P4":[{"rewardId":1002,"amount":50},)" + deep + "]}");
+    EXPECT_EQ(PlayerCounters::GetGems(), 0);
+    EXPECT_FALSE(PlayerCounters::mailbox.at(41).isClaimed);
+    Backend().ClearFailures();
+    Backend().ReleaseHeldWith(testsupport::LocalBackend::Failure::Http500);
+    ASSERT_TRUE(StepUntil([&] { return Idle(); }));
+}
+
 // A claim noted on disk whose answer never arrived: settled at the next login as the back end sees it.
 TEST_F(MailboxTest, ANotedClaimIsSettledAtTheNextLogin) {
     Backend().AddMail(GiftMail(41, 1002, 500));  // noted, and the back end took the claim

@@ -10,6 +10,7 @@
 #include "core/save/SaveDataManager.h"
 #include "core/tables/StaticTables.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/OutsideText.h"
 #include "platform/engine/Settings.h"
 
 namespace {
@@ -23,8 +24,7 @@ std::vector<int64_t> LoadNotes() {
     const std::string stored = engine::StoredSettings::Global().GetString(MailClaims::kKey);
     std::vector<int64_t> ids;
     if (stored.empty()) return ids;
-    const nlohmann::json list =
-        nlohmann::json::parse(GameDefine::Define::AES_Decrypt(stored), nullptr, false);
+    const nlohmann::json list = engine::ParseOutsideJson(GameDefine::Define::AES_Decrypt(stored));
     if (!list.is_array()) {
         engine::LogError("mail: the noted claims are unreadable");
         return ids;

@@ -10,6 +10,7 @@
 
 #include "platform/engine/FileReplace.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/OutsideText.h"
 #include "platform/engine/Settings.h"
 
 namespace services {
@@ -242,7 +243,7 @@ void LocalStore::LoadOrders() {
     std::ifstream in(file, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
-    const Json doc = Json::parse(text.str(), nullptr, false);
+    const Json doc = engine::ParseOutsideJson(text.str());
     const bool valid = !doc.is_discarded() && doc.is_object() && doc.contains("orders") &&
                        doc["orders"].is_array() && doc.value("version", 0) == kOrdersFileVersion;
     if (!valid) {

@@ -267,31 +267,38 @@ TEST_F(StoreTest, ConnectionAndProductsArriveLaterAsConfigured) {
     EXPECT_EQ(refused.connected, 0);
 }
 
+// A truncated file, and one nested far deeper than any order file (a recursive walk of it would
+// overflow the stack).
 TEST_F(StoreTest, DamagedOrderFileIsKeptAsideNotOverwritten) {
-    std::filesystem::create_directories(folder_);
-    const std::string garbage = "{\"version\":1,\"orders\":[{\"transactionId\":";
-    std::ofstream(folder_ / "store_orders.json") << garbage;
+    const std::string deep = "{\"version\":1,\"nextOrder\":1,\"orders\":[" + std::string(50'000, '[') +
+                             std::string(50'000, ']') + "]}";
+    for (const std::string& garbage : {std::string("{\"version\":1,\"orders\":[{\"transactionId\":"), deep}) {
+        SCOPED_TRACE(garbage.substr(0, 40));
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        std::ofstream(folder_ / "store_orders.json") << garbage;
 
-    Heard heard;
-    auto store = Started(heard);
-    store->FetchPurchases();
-    store->Update(0.0);
-    ASSERT_EQ(heard.fetchedPurchases.size(), 1u);
-    EXPECT_TRUE(heard.fetchedPurchases[0].empty());
+        Heard heard;
+        auto store = Started(heard);
+        store->FetchPurchases();
+        store->Update(0.0);
+        ASSERT_EQ(heard.fetchedPurchases.size(), 1u);
+        EXPECT_TRUE(heard.fetchedPurchases[0].empty());
 
-    std::ifstream aside(folder_ / "store_orders.json.damaged");
-    std::stringstream kept;
-    kept << aside.rdbuf();
-    EXPECT_EQ(kept.str(), garbage);
+        std::ifstream aside(folder_ / "store_orders.json.damaged");
+        std::stringstream kept;
+        kept << aside.rdbuf();
+        EXPECT_EQ(kept.str(), garbage);
 
-    // Later orders go to a fresh, readable file.
-    store->Purchase("gem.pack.1");
-    store->Update(0.0);
-    std::ifstream fresh(folder_ / "store_orders.json");
-    const Json doc = Json::parse(fresh, nullptr, false);
-    ASSERT_FALSE(doc.is_discarded());
-    EXPECT_EQ(doc["orders"].size(), 1u);
-    EXPECT_FALSE(std::filesystem::exists(folder_ / "store_orders.json.tmp"));
+        // Later orders go to a fresh, readable file.
+        store->Purchase("gem.pack.1");
+        store->Update(0.0);
+        std::ifstream fresh(folder_ / "store_orders.json");
+        const Json doc = Json::parse(fresh, nullptr, false);
+        ASSERT_FALSE(doc.is_discarded());
+        EXPECT_EQ(doc["orders"].size(), 1u);
+        EXPECT_FALSE(std::filesystem::exists(folder_ / "store_orders.json.tmp"));
+    }
 }
 
 // The order file lives in the settings folder and is written only by the copy of the game holding its
