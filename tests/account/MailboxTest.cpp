@@ -35,6 +35,24 @@ class MailboxTest : public AccountFixture {
         return mail && Shown(mail->GetNode()) ? mail : nullptr;
     }
     float TitleGrey(size_t row) const { return mailbox_->Cells()[row]->m_strTitle->color.r; }
+    // Signed in, the first mail opened and its claim sent, held by the back end with no answer yet.
+    UIPanelOptionMailOpen* ClaimHeld() {
+        EnterLobby();
+        SignIn();
+        OpenMailbox();
+        UIPanelOptionMailOpen* mail = OpenRow(0);
+        if (!mail) return nullptr;
+        Backend().FailFunction("claimMailRewardData", testsupport::LocalBackend::Failure::NoAnswer);
+        if (!Tap(mail->m_btnGetReward) || !StepUntil([&] { return Backend().HeldCount() == 1; }))
+            return nullptr;
+        return mail;
+    }
+    // The held claim let go with an error, so the step after the test's own answer finds nothing more.
+    void ReleaseHeldClaim() {
+        Backend().ClearFailures();
+        Backend().ReleaseHeldWith(testsupport::LocalBackend::Failure::Http500);
+        ASSERT_TRUE(StepUntil([&] { return Idle(); }));
+    }
 
     UIPanelOptionMailbox* mailbox_ = nullptr;
 };
@@ -191,15 +209,9 @@ bool OnDisk(std::string_view key) {
 
 TEST_F(MailboxTest, AClaimsRewardsAreOnDiskBeforeTheScreenShowsThem) {
     Backend().AddMail(GiftMail(41, 1002, 50));
-    EnterLobby();
-    SignIn();
-    OpenMailbox();
-    UIPanelOptionMailOpen* mail = OpenRow(0);
+    UIPanelOptionMailOpen* mail = ClaimHeld();
     ASSERT_NE(mail, nullptr);
     // The claim is noted on disk before it goes out.
-    Backend().FailFunction("claimMailRewardData", testsupport::LocalBackend::Failure::NoAnswer);
-    ASSERT_TRUE(Tap(mail->m_btnGetReward));
-    ASSERT_TRUE(StepUntil([&] { return Backend().HeldCount() == 1; }));
     EXPECT_TRUE(OnDisk(MailClaims::kKey));
     EXPECT_FALSE(OnDisk("A1"));
     // The answer as it arrives: the rewards and the settled claim are synced in the same call.
@@ -207,9 +219,7 @@ TEST_F(MailboxTest, AClaimsRewardsAreOnDiskBeforeTheScreenShowsThem) {
     EXPECT_EQ(OnDiskInt("A1"), 50);
     EXPECT_FALSE(OnDisk(MailClaims::kKey));
     EXPECT_FALSE(Shown(mail->GetNode()));
-    Backend().ClearFailures();
-    Backend().ReleaseHeldWith(testsupport::LocalBackend::Failure::Http500);
-    ASSERT_TRUE(StepUntil([&] { return Idle(); }));
+    ReleaseHeldClaim();
     EXPECT_EQ(PlayerCounters::GetGems(), 50) << "given once";
 }
 
@@ -217,22 +227,14 @@ TEST_F(MailboxTest, AClaimsRewardsAreOnDiskBeforeTheScreenShowsThem) {
 // given, and the mail stays to be claimed again.
 TEST_F(MailboxTest, AClaimAnswerNestedTooDeepGivesNothing) {
     Backend().AddMail(GiftMail(41, 1002, 50));
-    EnterLobby();
-    SignIn();
-    OpenMailbox();
-    UIPanelOptionMailOpen* mail = OpenRow(0);
+    UIPanelOptionMailOpen* mail = ClaimHeld();
     ASSERT_NE(mail, nullptr);
-    Backend().FailFunction("claimMailRewardData", testsupport::LocalBackend::Failure::NoAnswer);
-    ASSERT_TRUE(Tap(mail->m_btnGetReward));
-    ASSERT_TRUE(StepUntil([&] { return Backend().HeldCount() == 1; }));
     const std::string deep = std::string(50'000, '[') + std::string(50'000, ']');
     mail->OnClaimFinished(true, 1,
                           R"({"result":1,"P0":41,"P4":[{"rewardId":1002,"amount":50},)" + deep + "]}");
     EXPECT_EQ(PlayerCounters::GetGems(), 0);
     EXPECT_FALSE(PlayerCounters::mailbox.at(41).isClaimed);
-    Backend().ClearFailures();
-    Backend().ReleaseHeldWith(testsupport::LocalBackend::Failure::Http500);
-    ASSERT_TRUE(StepUntil([&] { return Idle(); }));
+    ReleaseHeldClaim();
 }
 
 // A claim noted on disk whose answer never arrived: settled at the next login as the back end sees it.
