@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <vector>
 
@@ -13,12 +14,12 @@
 #include "core/player/PlayerValues.h"
 #include "core/tables/BalanceFormulas.h"
 #include "core/tables/EnemyTable.h"
+#include "frame/OnceAnimation.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Collider.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/World.h"
-#include "frame/OnceAnimation.h"
 
 namespace {
 constexpr float kFlashSeconds = 0.2f;
@@ -212,7 +213,10 @@ void GEnemy::FacePlayer() {
     GClient* hero = GamePlay::Hero();
     if (!hero) return;
     engine::Vec3 e = GetNode()->LocalEuler();
-    e.y = hero->worldPosition().x > worldPosition().x ? 180.0f : 0.0f;
+    const float y = hero->worldPosition().x > worldPosition().x ? 180.0f : 0.0f;
+    if (std::bit_cast<uint32_t>(e.y) == std::bit_cast<uint32_t>(y))
+        return;  // mostly it faces that way already
+    e.y = y;
     GetNode()->SetLocalEuler(e);
 }
 
