@@ -301,7 +301,8 @@ OnceAnimMemPool* AddDamageFontPool(engine::Node& parent, engine::Node* uiRoot, i
     once->m_strUILabel = BuildLabel(*templ, "Label", {200, 60}, 20 + style);
     pool->m_content = once;
     pool->m_parent = uiRoot;
-    pool->m_reservesize = 48;
+    // Made with the scene; a burst of hits shows the latest numbers, the oldest giving way.
+    pool->m_maxShown = 64;
     return pool;
 }
 
