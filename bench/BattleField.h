@@ -1,6 +1,7 @@
 #pragma once
-// The battle scene's field for the benchmarks: the hero, 100 enemies around it that live through the run
-// and 200 piercing hero shots fanned out from it, fired again when they leave the field.
+// The battle scene's field for the benchmarks: the hero, a crowd of enemies around it (100 unless asked)
+// that live through the run and twice as many piercing hero shots fanned out from it, fired again when they
+// leave the field.
 #include <cmath>
 #include <vector>
 
@@ -15,9 +16,22 @@
 
 namespace {
 
-constexpr int kEnemies = 100;
-constexpr int kShots = 200;
 constexpr float kDt = 1.0f / 60.0f;
+
+// Where enemy `i` of a crowd starts: rings 2 to 5 units round the hero.
+inline engine::Vec2 CrowdStart(int i) {
+    const float a = static_cast<float>(i) * 0.0628f * 4;
+    return {std::cos(a) * static_cast<float>(2 + i % 4), std::sin(a) * static_cast<float>(2 + i % 4)};
+}
+// The direction shot `i` of `count` flies in, a fan round the hero.
+inline engine::Vec2 ShotDirection(int i, int count) {
+    const float a = static_cast<float>(i) * 6.2831853f / static_cast<float>(count);
+    return {std::cos(a), std::sin(a)};
+}
+// A shot leaves the field here and is fired again from the hero.
+inline bool OffField(engine::Vec2 p) {
+    return std::abs(p.x) > 5 || std::abs(p.y) > 5;
+}
 
 struct BattleField {
     engine::World world;
@@ -26,7 +40,7 @@ struct BattleField {
 
     // With `abilities`, one ability weapon of each kind is on the hero: blades, strikes, rains, fogs and
     // skill shots.
-    bool Set(bool abilities = false) {
+    bool Set(bool abilities = false, int enemies = 100) {
         engine::SetLogLevel(engine::LogLevel::Error);
         if (!tz::test::PrepareBattleWorld(world, TZ_TEST_RESOURCE_ROOT, TZ_CONFIG_FILE)) return false;
         world.LoadSceneNow("GamePlay");
@@ -41,9 +55,9 @@ struct BattleField {
             GPlayer::instance->InitializePlayer(ids, std::vector<int>(ids.size(), 0), 1);
         }
         world.StepFrames(120, kDt);
-        for (int i = 0; i < kEnemies; ++i) {
-            const float a = static_cast<float>(i) * 0.0628f * 4;
-            const engine::Vec3 at{std::cos(a) * (2 + i % 4), std::sin(a) * (2 + i % 4), 0};
+        for (int i = 0; i < enemies; ++i) {
+            const engine::Vec2 start = CrowdStart(i);
+            const engine::Vec3 at{start.x, start.y, 0};
             engine::Node* n = play->CreateObjectOfPool("Prefabs/03 Enemies/m3000", play->GetNode());
             n->SetParent(play->GetNode(), false);
             n->SetLocalPosition(at);
@@ -51,7 +65,7 @@ struct BattleField {
             e->Initialize(play->nextEnemyIdnr++, 1000000, 0, false);  // lives through the run
             play->enemies.push_back(e);
         }
-        for (int i = 0; i < kShots; ++i) {
+        for (int i = 0; i < 2 * enemies; ++i) {
             engine::Node* n = play->CreateObjectOfPool("ShotDagger01", {0, 0, 0}, nullptr);
             auto* p = n->GetComponent<GProjectile>();
             p->m_pierceCount = 1 << 20;
@@ -63,15 +77,13 @@ struct BattleField {
     }
     // Shots fly out from the hero in a fan and come back in from the other side of the field.
     void Fire(int i) {
-        const float a = static_cast<float>(i) * 6.2831853f / kShots;
-        shots[static_cast<size_t>(i)]->Fire(engine::Vec3{0, 0, 0}, engine::Vec3{std::cos(a), std::sin(a), 0},
+        const engine::Vec2 d = ShotDirection(i, static_cast<int>(shots.size()));
+        shots[static_cast<size_t>(i)]->Fire(engine::Vec3{0, 0, 0}, engine::Vec3{d.x, d.y, 0},
                                             GPlayer::instance, 1, 0);
     }
     void Frame() {
-        for (int i = 0; i < kShots; ++i) {
-            const engine::Vec3 p = shots[static_cast<size_t>(i)]->worldPosition();
-            if (std::abs(p.x) > 5 || std::abs(p.y) > 5) Fire(i);
-        }
+        for (size_t i = 0; i < shots.size(); ++i)
+            if (OffField(shots[i]->worldPosition().xy())) Fire(static_cast<int>(i));
         GPlayer::instance->SetHealthPoint(GPlayer::instance->healthPointMax());
         world.Step(kDt);
     }

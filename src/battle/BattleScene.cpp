@@ -22,6 +22,11 @@
 #include "battle/SampleScene.h"
 #include "core/tables/EnemyTable.h"
 #include "core/tables/StageTable.h"
+#include "frame/AnimationEvent.h"
+#include "frame/ObjectShake.h"
+#include "frame/OnceAnimation.h"
+#include "frame/SceneFrame.h"
+#include "frame/ScreenBuild.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Collider.h"
@@ -34,11 +39,6 @@
 #include "platform/widgets/Panel.h"
 #include "platform/widgets/Sprite.h"
 #include "platform/widgets/WorldRenderers.h"
-#include "frame/SceneFrame.h"
-#include "frame/AnimationEvent.h"
-#include "frame/ObjectShake.h"
-#include "frame/OnceAnimation.h"
-#include "frame/ScreenBuild.h"
 
 namespace {
 
@@ -301,7 +301,8 @@ OnceAnimMemPool* AddDamageFontPool(engine::Node& parent, engine::Node* uiRoot, i
     once->m_strUILabel = BuildLabel(*templ, "Label", {200, 60}, 20 + style);
     pool->m_content = once;
     pool->m_parent = uiRoot;
-    pool->m_reservesize = 48;
+    // Made with the scene; a burst of hits shows the latest numbers, the oldest giving way.
+    pool->m_maxShown = 64;
     return pool;
 }
 
@@ -371,6 +372,9 @@ void SetBattleLayerMatrix(engine::World& world) {
     physics.SetLayerCollision("EnemyBullet", "Shield", true);
     physics.SetLayerCollision("Enemy", "Player", true);
     physics.SetLayerCollision("Enemy", "Shield", true);
+    // Shots move every step: they look for what they hit, rather than sit in trees rebuilt under them.
+    physics.SetProbeLayer("PlayerBullet");
+    physics.SetProbeLayer("EnemyBullet");
 }
 
 void RegisterBattleTemplates(engine::World& world) {

@@ -4,11 +4,11 @@
 
 #include "battle/GEnemy.h"
 #include "core/define/GameDefine.h"
+#include "frame/GameBasic.h"
 #include "platform/engine/Collider.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Physics.h"
 #include "platform/engine/World.h"
-#include "frame/GameBasic.h"
 
 GDamageArea::GDamageArea() {
     m_cltType = ObjectKind::DamageArea;
@@ -83,9 +83,7 @@ void GDamageArea::DealDamageToEnemiesInRange() {
         int64_t hit = m_damage.GetValue();
         const int result = enemy->SetDamage(m_attacker.Get(), hit);
         if (result >= 0) {
-            if (scene)
-                scene->CreateDamageFont(m_damageFontStyle, GameDefine::Define::ToExpAlphabet(double(hit)),
-                                        enemy->GetNode()->Position(), 1);
+            if (scene) scene->CreateDamageFont(m_damageFontStyle, hit, enemy->GetNode()->Position(), 1);
             enemy->StartKnockback(knockbackForce(), 0.2f);
         }
         if (callbackOfDamageObject && enemy->healthPoint() > 0) callbackOfDamageObject(*enemy);

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <vector>
 
@@ -13,12 +14,12 @@
 #include "core/player/PlayerValues.h"
 #include "core/tables/BalanceFormulas.h"
 #include "core/tables/EnemyTable.h"
+#include "frame/OnceAnimation.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Collider.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/World.h"
-#include "frame/OnceAnimation.h"
 
 namespace {
 constexpr float kFlashSeconds = 0.2f;
@@ -212,7 +213,10 @@ void GEnemy::FacePlayer() {
     GClient* hero = GamePlay::Hero();
     if (!hero) return;
     engine::Vec3 e = GetNode()->LocalEuler();
-    e.y = hero->worldPosition().x > worldPosition().x ? 180.0f : 0.0f;
+    const float y = hero->worldPosition().x > worldPosition().x ? 180.0f : 0.0f;
+    if (std::bit_cast<uint32_t>(e.y) == std::bit_cast<uint32_t>(y))
+        return;  // mostly it faces that way already
+    e.y = y;
     GetNode()->SetLocalEuler(e);
 }
 
@@ -274,6 +278,7 @@ struct EnemySeparationGrid {
     std::vector<int> order;              // list indices grouped by cell
     std::vector<engine::Vec2> placedAt;  // where each of `order` stood
     std::vector<int> near;               // scratch of one query
+    std::vector<uint64_t> marks;         // scratch of one query: a bit per list index
 
     bool Fresh(const engine::World& w, const GamePlay& gp) const {
         return frame == w.GetTime().frameCount && count == gp.enemies.size() && data == gp.enemies.data();
@@ -324,31 +329,31 @@ struct EnemySeparationGrid {
         }
     }
     static int Clamp(int v, int n) { return v < 0 ? 0 : (v >= n ? n - 1 : v); }
-    // The list indices of every enemy that stood within `reach` of `at`, in list order.
-    // Null when most of the list is near: walking it whole is then cheaper than sorting the few left out.
-    const std::vector<int>* Near(engine::Vec3 at) {
+    // The list indices of every enemy that stood within `reach` of `at`, in list order: marked in a bit
+    // per list index and read back in order, so no sort and no walk of the whole list.
+    const std::vector<int>& Near(engine::Vec3 at) {
         near.clear();
-        if (cols == 0) return &near;
+        if (cols == 0) return near;
         const int x0 = Clamp(static_cast<int>(std::floor((at.x - reach - minX) / cell)), cols);
         const int x1 = Clamp(static_cast<int>(std::floor((at.x + reach - minX) / cell)), cols);
         const int y0 = Clamp(static_cast<int>(std::floor((at.y - reach - minY) / cell)), rows);
         const int y1 = Clamp(static_cast<int>(std::floor((at.y + reach - minY) / cell)), rows);
-        int binned = 0;
-        for (int y = y0; y <= y1; ++y)
-            binned += cellStart[static_cast<size_t>(x1 + 1 + y * cols)] -
-                      cellStart[static_cast<size_t>(x0 + y * cols)];
-        if (static_cast<size_t>(binned) * 2 > count) return nullptr;
+        marks.assign((count + 63) / 64, 0);
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x) {
                 const size_t c = static_cast<size_t>(x + y * cols);
                 for (int k = cellStart[c]; k < cellStart[c + 1]; ++k) {
                     const engine::Vec2 p = placedAt[static_cast<size_t>(k)];
                     const float dx = p.x - at.x, dy = p.y - at.y;
-                    if (dx * dx + dy * dy < reach * reach) near.push_back(order[static_cast<size_t>(k)]);
+                    if (dx * dx + dy * dy >= reach * reach) continue;
+                    const auto i = static_cast<size_t>(order[static_cast<size_t>(k)]);
+                    marks[i / 64] |= uint64_t{1} << (i % 64);
                 }
             }
-        std::sort(near.begin(), near.end());
-        return &near;
+        for (size_t w = 0; w < marks.size(); ++w)
+            for (uint64_t bits = marks[w]; bits; bits &= bits - 1)
+                near.push_back(static_cast<int>(w * 64 + static_cast<size_t>(std::countr_zero(bits))));
+        return near;
     }
 };
 
@@ -365,7 +370,7 @@ engine::Vec3 GEnemy::GetSeparation() const {
         if (!gp->separationGrid) gp->separationGrid = std::make_shared<EnemySeparationGrid>();
         EnemySeparationGrid& grid = *gp->separationGrid;
         if (!grid.Fresh(GetWorld(), *gp)) grid.Build(GetWorld(), *gp, R);
-        near = grid.Near(me);
+        near = &grid.Near(me);
     }
     auto add = [&](const GEnemy* other) {
         if (!other || other == this || other->healthPoint() <= 0) return;

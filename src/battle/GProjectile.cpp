@@ -7,11 +7,11 @@
 #include "battle/GEnemy.h"
 #include "battle/GPlayer.h"
 #include "core/define/GameDefine.h"
+#include "frame/GameBasic.h"
 #include "platform/engine/Collider.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/World.h"
-#include "frame/GameBasic.h"
 
 GProjectile::GProjectile() {
     m_cltType = ObjectKind::Projectile;
@@ -257,7 +257,7 @@ void GProjectile::OnTriggerEnter(engine::Collider& other) {
                 if (result >= 0) {
                     const engine::Vec3 at = hero->damageTextPosition();
                     if (scene) {
-                        scene->CreateDamageFont(2, GameDefine::Define::ToExpAlphabet(double(hit)), at, 1);
+                        scene->CreateDamageFont(2, hit, at, 1);
                         if (!m_hitEffectName.empty())
                             scene->CreateGame2DEffectOnceObject(m_hitEffectName, at, nullptr, 1);
                     }
@@ -280,7 +280,7 @@ void GProjectile::HitEnemy(GEnemy& enemy, int64_t hit) {
     if (enemy.SetDamage(attacker, hit) < 0) return;
     const engine::Vec3 at = enemy.GetNode()->Position();
     if (GameBasic* scene = GameBasic::Instance()) {
-        scene->CreateDamageFont(m_isCritical, GameDefine::Define::ToExpAlphabet(double(hit)), at, 1);
+        scene->CreateDamageFont(m_isCritical, hit, at, 1);
         if (!m_hitEffectName.empty()) scene->CreateGame2DEffectOnceObject(m_hitEffectName, at, nullptr, 1);
     }
     if (!m_hitSound.empty()) GameDefine::Define::get()->PlayWave(m_hitSound);

@@ -62,8 +62,7 @@ void GWeaponAbilityCollider::OnTriggerEnter(engine::Collider& other) {
     int64_t hit = BalanceFormulas::GetAbilityDamage(m_ownerBlock, style);
     GameDefine::Define::get()->PlayWave("Damage00");
     if (enemy->SetDamage(this, hit) < 0) return;
-    play->CreateDamageFont(style, GameDefine::Define::ToExpAlphabet(double(hit)),
-                           enemy->GetNode()->Position(), 1);
+    play->CreateDamageFont(style, hit, enemy->GetNode()->Position(), 1);
     enemy->StartKnockback(this, 0.2f);
 }
 

@@ -250,6 +250,8 @@ class GameBasic : public engine::Component {
                                        engine::Vec3 localPosition);
     // A damage number of the style's pool at the game position (nothing in power-saving mode).
     void CreateDamageFont(int style, std::string_view text, engine::Vec3 worldPosition, float scale);
+    // The same for an amount, written by ToExpAlphabet only when a number shows.
+    void CreateDamageFont(int style, int64_t amount, engine::Vec3 worldPosition, float scale);
     void CreateDamageFontFromPool(std::string_view name, std::string_view text, engine::Vec3 worldPosition,
                                   float scale);
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "core/define/GameDefine.h"
+#include "frame/GameBasic.h"
+#include "frame/OnceAnimation.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Collider.h"
 #include "platform/engine/Effects.h"
@@ -11,8 +13,6 @@
 #include "platform/engine/World.h"
 #include "platform/widgets/Panel.h"
 #include "platform/widgets/UiInput.h"
-#include "frame/GameBasic.h"
-#include "frame/OnceAnimation.h"
 
 namespace {
 
@@ -200,6 +200,12 @@ void GameBasic::CreateDamageFont(int style, std::string_view text, engine::Vec3 
     node->SetLocalScale({scale, scale, 1});
     number->initialize(false);
     number->SetTextLabel(text);
+}
+
+void GameBasic::CreateDamageFont(int style, int64_t amount, engine::Vec3 worldPosition, float scale) {
+    if (GameDefine::Define::enablePowerSaving > 0) return;
+    CreateDamageFont(style, GameDefine::Define::ToExpAlphabet(static_cast<double>(amount)), worldPosition,
+                     scale);
 }
 
 void GameBasic::CreateDamageFontFromPool(std::string_view name, std::string_view text,

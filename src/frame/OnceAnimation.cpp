@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "core/define/GameDefine.h"
+#include "frame/GameBasic.h"
+#include "frame/UIPanelBasic.h"
 #include "platform/engine/Effects.h"
 #include "platform/engine/World.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Sprite.h"
-#include "frame/GameBasic.h"
-#include "frame/UIPanelBasic.h"
 
 void OnceAnimation::OnCreate() {
     m_particles.clear();
@@ -37,6 +37,10 @@ void OnceAnimation::UpdateParticleSize() {
 }
 
 void OnceAnimation::OnEnable() {
+    RestartRun();
+}
+
+void OnceAnimation::RestartRun() {
     onEndAnimation = nullptr;
     onEndAnimationWithObject = nullptr;
     for (engine::ParticleSystem* ps : m_particles) {

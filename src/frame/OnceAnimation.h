@@ -67,6 +67,8 @@ class OnceAnimation : public GObject {
     OnceAnimation() = default;
     OnceAnimation(const OnceAnimation& o) = default;
 
+    // Starts the run over as showing the object does: particles and animations from their start.
+    void RestartRun();
     // Prepares a new run; with isDestroy the effect destroys itself at its end instead of hiding.
     void initialize(bool isDestroy);
     void SetTextLabel(std::string_view text);
@@ -112,4 +114,8 @@ class OnceAnimMemPool : public MemoryPoolPrefabs<OnceAnimation> {
   public:
     // An effect from the pool at `position` with scale (scale, scale, 1), restarted; null when none.
     OnceAnimation* PlayObject(engine::Vec3 position, float scale);
+
+  protected:
+    // A capped pool's oldest effect, taken while it still shows, starts its run over.
+    void OnGiveWay(OnceAnimation& effect) override { effect.RestartRun(); }
 };

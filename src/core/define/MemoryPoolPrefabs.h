@@ -6,10 +6,16 @@
 // visibility is the only "in use" mark. Copies are stamped with real time, so a paused game does
 // not make them look fresh.
 //
+// A pool with a cap (m_maxShown) makes that many copies at start and never more: when every copy is in
+// use, the one handed out longest ago gives way (OnGiveWay) and is handed out again, so a warm pool never
+// allocates however fast it is asked.
+//
 // Copies are children of m_parent (or of the pool object) and are held by handle: one destroyed by
 // someone else simply drops out of the pool. Derived pools override the creation, start and
 // destruction steps and call these.
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -25,13 +31,15 @@ class MemoryPoolPrefabs : public engine::Component {
   public:
     struct PoolEntry {
         engine::Handle<T> instance;
-        float lastUseTime = 0;  // real seconds since start-up when made or last handed out
+        float lastUseTime = 0;   // real seconds since start-up when made or last handed out
+        uint64_t handedOut = 0;  // order of the last hand-out
     };
 
     engine::Node* m_parent = nullptr;  // null: the pool object itself
     int m_reservesize = 10;            // raised to 2 at start when 1 or less
     T* m_content = nullptr;            // the template; hidden at start
     int m_index = 0;
+    int m_maxShown = 0;  // 0: the pool grows as it is asked; else at most this many copies
 
     MemoryPoolPrefabs() = default;
     // A copy shares the settings; its entries are its own, made at its start.
@@ -40,7 +48,8 @@ class MemoryPoolPrefabs : public engine::Component {
           m_parent(o.m_parent),
           m_reservesize(o.m_reservesize),
           m_content(o.m_content),
-          m_index(o.m_index) {}
+          m_index(o.m_index),
+          m_maxShown(o.m_maxShown) {}
 
     // The first hidden copy, shown; null when no copy can be made (no template).
     virtual T* GetObject() {
@@ -54,10 +63,20 @@ class MemoryPoolPrefabs : public engine::Component {
             }
             if (!t->GetNode()->ActiveSelf()) {
                 m_entries[i].lastUseTime = now;
+                m_entries[i].handedOut = ++m_handedOut;
                 taken = t;
                 break;
             }
             ++i;
+        }
+        if (!taken && m_maxShown > 0 && m_entries.size() >= static_cast<size_t>(m_maxShown)) {
+            PoolEntry* oldest = &m_entries.front();
+            for (PoolEntry& e : m_entries)
+                if (e.handedOut < oldest->handedOut) oldest = &e;
+            oldest->lastUseTime = now;
+            oldest->handedOut = ++m_handedOut;
+            taken = oldest->instance.Get();
+            if (taken) OnGiveWay(*taken);
         }
         if (!taken) {
             const size_t first = m_entries.size();
@@ -65,8 +84,13 @@ class MemoryPoolPrefabs : public engine::Component {
                 m_grewLogged = true;
                 engine::LogWarning("pool \"{}\" grows past {} copies", GetNode()->Name(), first);
             }
-            MakeCopies(m_reservesize / 2, now);
-            if (m_entries.size() > first) taken = m_entries[first].instance.Get();
+            // A capped pool only makes good the copies others destroyed.
+            const int room = m_maxShown > 0 ? m_maxShown - static_cast<int>(first) : m_reservesize / 2;
+            MakeCopies(std::min(m_reservesize / 2, room), now);
+            if (m_entries.size() > first) {
+                m_entries[first].handedOut = ++m_handedOut;
+                taken = m_entries[first].instance.Get();
+            }
         }
         if (!taken) return nullptr;
         engine::Node* node = taken->GetNode();
@@ -123,6 +147,7 @@ class MemoryPoolPrefabs : public engine::Component {
 
     void OnStart() override {
         if (m_reservesize <= 1) m_reservesize = 2;
+        if (m_maxShown > 0) m_reservesize = m_maxShown;
         if (!m_content) {
             engine::LogWarning("pool \"{}\" has no template", GetNode()->Name());
             return;
@@ -136,6 +161,9 @@ class MemoryPoolPrefabs : public engine::Component {
         m_entries.clear();
         m_content = nullptr;
     }
+
+    // A copy still in use is about to be handed out again (a capped pool at its cap).
+    virtual void OnGiveWay(T& copy) {}
 
     // A pool copied with its template and parent points at the copies of both.
     void OnCloned(const engine::CloneMap& map) override {
@@ -171,4 +199,5 @@ class MemoryPoolPrefabs : public engine::Component {
 
     std::vector<PoolEntry> m_entries;
     bool m_grewLogged = false;
+    uint64_t m_handedOut = 0;
 };

@@ -16,6 +16,7 @@
 //   OnTriggerEnter / OnTriggerExit / OnCollisionStart
 // Messages:
 //   OnMessage        a named message (animation events, "did_fade_end", ...); return true when handled
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -88,10 +89,6 @@ class Component {
     virtual void OnCreate() {}
     virtual void OnEnable() {}
     virtual void OnStart() {}
-    virtual void OnFixedStep() {}
-    virtual void OnFrame() {}
-    virtual void OnLateFrame() {}
-    virtual void OnGui() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnAppPause(bool paused) {}
@@ -111,6 +108,14 @@ class Component {
     bool DeliverMessage(std::string_view name, const MessageArg& arg) { return OnMessage(name, arg); }
 
   private:
+    // The steps of every frame. These empty ones mark the component as without the step, so the world
+    // leaves it out of that pass from then on; being private, no override can call them and be left out.
+    enum : uint8_t { kFixedStep = 1, kFrame = 2, kLateFrame = 4, kGui = 8 };
+    virtual void OnFixedStep() { withoutSteps_ |= kFixedStep; }
+    virtual void OnFrame() { withoutSteps_ |= kFrame; }
+    virtual void OnLateFrame() { withoutSteps_ |= kLateFrame; }
+    virtual void OnGui() { withoutSteps_ |= kGui; }
+
     Node* node_ = nullptr;
     HandleId handle_;
     bool enabled_ = true;
@@ -119,6 +124,7 @@ class Component {
     bool started_ = false;
     bool startQueued_ = false;
     bool destroyPending_ = false;
+    uint8_t withoutSteps_ = 0;
 };
 
 }  // namespace engine

@@ -2,12 +2,25 @@
 
 namespace engine {
 
+void Affine::Rotation(Vec3 e, float (&sc)[6]) {
+    sc[0] = std::sin(e.x * kDeg2Rad);
+    sc[1] = std::cos(e.x * kDeg2Rad);
+    sc[2] = std::sin(e.y * kDeg2Rad);
+    sc[3] = std::cos(e.y * kDeg2Rad);
+    sc[4] = std::sin(e.z * kDeg2Rad);
+    sc[5] = std::cos(e.z * kDeg2Rad);
+}
+
 Affine Affine::TRS(Vec3 pos, Vec3 e, Vec3 s) {
+    float sc[6];
+    Rotation(e, sc);
+    return TRS(pos, sc, s);
+}
+
+Affine Affine::TRS(Vec3 pos, const float (&sc)[6], Vec3 s) {
     // Rotation order z, then x, then y (applied to a point: first about z), matching how Euler angles are
     // read back.
-    float cx = std::cos(e.x * kDeg2Rad), sx = std::sin(e.x * kDeg2Rad);
-    float cy = std::cos(e.y * kDeg2Rad), sy = std::sin(e.y * kDeg2Rad);
-    float cz = std::cos(e.z * kDeg2Rad), sz = std::sin(e.z * kDeg2Rad);
+    const float sx = sc[0], cx = sc[1], sy = sc[2], cy = sc[3], sz = sc[4], cz = sc[5];
     // R = Ry * Rx * Rz
     float r00 = cy * cz + sy * sx * sz, r01 = -cy * sz + sy * sx * cz, r02 = sy * cx;
     float r10 = cx * sz, r11 = cx * cz, r12 = -sx;

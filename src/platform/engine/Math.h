@@ -96,6 +96,10 @@ struct Affine {
     Vec3 t;
 
     static Affine TRS(Vec3 pos, Vec3 eulerDeg, Vec3 scale);
+    // The same from the angles' sines and cosines (x, y, z), as Rotation gives them.
+    static Affine TRS(Vec3 pos, const float (&sinCos)[6], Vec3 scale);
+    // Sines and cosines of Euler angles in degrees: sx, cx, sy, cy, sz, cz.
+    static void Rotation(Vec3 eulerDeg, float (&sinCos)[6]);
     Affine operator*(const Affine& o) const;
     Vec3 Apply(Vec3 p) const;
     Vec3 ApplyVector(Vec3 v) const;

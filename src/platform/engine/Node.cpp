@@ -1,6 +1,7 @@
 #include "platform/engine/Node.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
@@ -190,7 +191,11 @@ void Node::SetLocalScale(Vec3 s) {
 
 const Affine& Node::WorldMatrix() const {
     if (worldDirty_) {
-        Affine local = Affine::TRS(localPos_, localEuler_, localScale_);
+        if (std::memcmp(&trigEuler_, &localEuler_, sizeof(Vec3)) != 0) {
+            trigEuler_ = localEuler_;
+            Affine::Rotation(localEuler_, trig_);
+        }
+        Affine local = Affine::TRS(localPos_, trig_, localScale_);
         world_ = parent_ ? parent_->WorldMatrix() * local : local;
         worldDirty_ = false;
     }

@@ -169,6 +169,9 @@ class Node {
     Vec3 localScale_{1, 1, 1};
     mutable Affine world_;
     mutable bool worldDirty_ = true;
+    // The sines and cosines of `trigEuler_`: most writes move an object without turning it.
+    mutable Vec3 trigEuler_;
+    mutable float trig_[6] = {0, 1, 0, 1, 0, 1};
 };
 
 // Old-to-new pointers of a subtree clone, for components whose fields point into their own subtree.

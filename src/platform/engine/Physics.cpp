@@ -45,7 +45,8 @@ struct Physics::Entry {
     uint32_t id = 0;
     int32_t proxy = b2_nullNode;
     int layer = 0;
-    int treeLayer = 0;  // the tree the proxy sits in
+    int treeLayer = 0;   // the tree the proxy sits in
+    bool probe = false;  // in no tree: a collider of a probe layer
     bool moved = false;
     bool going = false;
     uint32_t shapeVersion = 0;
@@ -95,12 +96,23 @@ b2DynamicTree& Physics::Tree(int layer) {
 
 void Physics::InsertProxy(Entry& e, int32_t slot) {
     e.treeLayer = TreeIndex(e.layer);
+    if (IsProbeLayer(e.layer)) {
+        e.probe = true;
+        probes_.push_back(slot);
+        return;
+    }
+    e.probe = false;
     e.proxy =
         Tree(e.treeLayer).CreateProxy(e.shape.aabb, reinterpret_cast<void*>(static_cast<intptr_t>(slot)));
     if (treeCounts_[static_cast<size_t>(e.treeLayer)]++ == 0) treesInUse_ |= 1u << e.treeLayer;
 }
 
 void Physics::RemoveProxy(Entry& e) {
+    if (e.probe) {
+        std::erase(probes_, static_cast<int32_t>(&e - entries_.data()));
+        e.probe = false;
+        return;
+    }
     Tree(e.treeLayer).DestroyProxy(e.proxy);
     if (--treeCounts_[static_cast<size_t>(e.treeLayer)] == 0) treesInUse_ &= ~(1u << e.treeLayer);
     e.proxy = b2_nullNode;
@@ -140,6 +152,21 @@ void Physics::SetLayerCollision(std::string_view a, std::string_view b, bool col
         return;
     }
     SetLayerCollision(ia, ib, collide);
+}
+
+void Physics::SetProbeLayer(std::string_view layerName, bool probe) {
+    const int layer = world_.Layers().IndexOf(layerName);
+    if (!LayerBit(layer)) {
+        LogWarning("probe layer \"{}\" ignored: unknown layer", layerName);
+        return;
+    }
+    if (probe)
+        probeLayers_ |= LayerBit(layer);
+    else
+        probeLayers_ &= ~LayerBit(layer);
+    // Each collider of the layer moves in or out of its tree at its next refresh.
+    for (size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].collider && entries_[i].layer == layer) MarkMoved(static_cast<int32_t>(i));
 }
 
 bool Physics::LayersCollide(int a, int b) const {
@@ -280,10 +307,10 @@ void Physics::Refresh(int32_t slot) {
         // No stretching along the motion: every moved collider queries the tree anyway, and tighter boxes
         // make those queries cheaper than the re-insertions they save (measured in bench/physics_step).
         // The tree leaves a proxy whose fattened box still holds the new box where it is.
-        Tree(e.treeLayer).MoveProxy(e.proxy, e.shape.aabb, b2Vec2(0, 0));
+        if (!e.probe) Tree(e.treeLayer).MoveProxy(e.proxy, e.shape.aabb, b2Vec2(0, 0));
         changed = true;
     }
-    if (TreeIndex(e.layer) != e.treeLayer) {
+    if (TreeIndex(e.layer) != e.treeLayer || IsProbeLayer(e.layer) != e.probe) {
         RemoveProxy(e);
         InsertProxy(e, slot);
     }
@@ -323,6 +350,8 @@ void Physics::Step() {
         n->SetPosition(n->Position() + Vec3(b->velocity_.x * dt, b->velocity_.y * dt, 0));
     }
     RefreshAll();
+    // A probe looks for its overlaps at every step, so its pairs are found afresh, as a moved one's are.
+    for (int32_t slot : probes_) MarkMoved(slot);
     FindPairs();
     for (int32_t slot : moved_) entries_[static_cast<size_t>(slot)].moved = false;
     moved_.clear();
@@ -347,7 +376,8 @@ void Physics::FindPairs() {
     // only: the smaller layer searches the larger one's tree (most often the shots search the enemies).
     std::array<uint32_t, 32> movedPerLayer{};
     for (int32_t slot : moved_)
-        ++movedPerLayer[static_cast<size_t>(entries_[static_cast<size_t>(slot)].treeLayer)];
+        if (!entries_[static_cast<size_t>(slot)].probe)
+            ++movedPerLayer[static_cast<size_t>(entries_[static_cast<size_t>(slot)].treeLayer)];
     auto searcher = [&](int a, int b) {  // -1: both sides search
         if (a == b) return -1;
         const bool allA = movedPerLayer[static_cast<size_t>(a)] == treeCounts_[static_cast<size_t>(a)];
@@ -358,13 +388,24 @@ void Physics::FindPairs() {
         }
         return allB ? b : allA ? a : -1;
     };
+    auto consider = [&](int32_t slot, const Entry& e, int32_t o) {
+        const Entry& f = entries_[static_cast<size_t>(o)];
+        if (!f.collider || f.going) return;
+        if (!Meet(e, f) || !physics_internal::Overlap(e.shape, f.shape)) return;
+        bool trigger = e.collider->IsTrigger() || f.collider->IsTrigger();
+        if (e.id < f.id)
+            candidates_.push_back({PairKey(e.id, f.id), slot, o, trigger, false});
+        else
+            candidates_.push_back({PairKey(e.id, f.id), o, slot, trigger, false});
+    };
     for (int32_t slot : moved_) {
         const Entry& e = entries_[static_cast<size_t>(slot)];
         if (!e.collider || e.going) continue;
         const uint32_t mask = LayerBit(e.layer) ? masks_[e.layer] : 0;
         for (uint32_t bits = mask & treesInUse_; bits; bits &= bits - 1) {
             const int t = std::countr_zero(bits);
-            const int side = searcher(e.treeLayer, t);
+            // Nothing searches a probe, so a probe's own search finds all of its pairs.
+            const int side = e.probe ? -1 : searcher(e.treeLayer, t);
             if (side == t) continue;  // that tree's colliders search this one
             queryHits_.clear();
             TreeCollector collect{trees_[static_cast<size_t>(t)].get(), &queryHits_};
@@ -372,17 +413,18 @@ void Physics::FindPairs() {
             for (int32_t o : queryHits_) {
                 if (o == slot) continue;
                 const Entry& f = entries_[static_cast<size_t>(o)];
-                if (!f.collider || f.going) continue;
-                if (side < 0 && f.moved && f.id < e.id)
+                if (!e.probe && side < 0 && f.moved && f.id < e.id)
                     continue;  // the lower id's own search finds this pair
-                if (!Meet(e, f) || !physics_internal::Overlap(e.shape, f.shape)) continue;
-                bool trigger = e.collider->IsTrigger() || f.collider->IsTrigger();
-                if (e.id < f.id)
-                    candidates_.push_back({PairKey(e.id, f.id), slot, o, trigger, false});
-                else
-                    candidates_.push_back({PairKey(e.id, f.id), o, slot, trigger, false});
+                consider(slot, e, o);
             }
         }
+        // Probes of layers that meet look at each other, the lower id once.
+        if (e.probe && (mask & probeLayers_))
+            for (int32_t o : probes_) {
+                const Entry& f = entries_[static_cast<size_t>(o)];
+                if (f.id > e.id && (mask & LayerBit(f.layer)) && b2TestOverlap(e.shape.aabb, f.shape.aabb))
+                    consider(slot, e, o);
+            }
     }
     std::sort(candidates_.begin(), candidates_.end(),
               [](const Pair& a, const Pair& b) { return a.key < b.key; });
@@ -494,6 +536,10 @@ size_t Physics::RunQuery(bool point, uint32_t layerMask, std::vector<Collider*>&
         TreeCollector collect{&tree, &queryHits_};
         tree.Query(&collect, q.aabb);
     });
+    if (layerMask & probeLayers_)
+        for (int32_t slot : probes_)
+            if (b2TestOverlap(q.aabb, entries_[static_cast<size_t>(slot)].shape.aabb))
+                queryHits_.push_back(slot);
     for (int32_t slot : queryHits_) {
         const Entry& e = entries_[static_cast<size_t>(slot)];
         if (!e.collider || e.going || !(LayerBit(e.layer) & layerMask)) continue;

@@ -4,7 +4,9 @@
 //
 // Colliders sit in one tree per layer, and a search visits only the trees of the layers the collision
 // matrix (or the query's mask) lets it meet; a proxy whose box still fits its fattened box stays where it
-// is in its tree, and a world shape is rebuilt only when its object moved, turned or scaled.
+// is in its tree, and a world shape is rebuilt only when its object moved, turned or scaled. Colliders of
+// a probe layer (fast shots, which move every step) sit in no tree: each of them looks for its overlaps at
+// every step and nothing looks for them, so no tree is rebuilt under them.
 //
 // Each fixed step (a World::HookStage::FixedStep hook):
 //   1. bodies     every enabled Body moves by velocity x fixed dt
@@ -65,6 +67,9 @@ class Physics : public WorldService {
     // By layer name; unknown names are logged and ignored.
     void SetLayerCollision(std::string_view a, std::string_view b, bool collide);
     bool LayersCollide(int a, int b) const;
+    // A probe layer's colliders sit in no tree (see above); the pairs and events are the same either way.
+    void SetProbeLayer(std::string_view layerName, bool probe = true);
+    bool IsProbeLayer(int layer) const { return (probeLayers_ & LayerBit(layer)) != 0; }
     // Bit of one layer for query masks (0 for a layer outside 0..31).
     static uint32_t LayerBit(int layer) { return layer >= 0 && layer < 32 ? 1u << layer : 0u; }
     // Mask of the named layers of this world; unknown names are logged and left out.
@@ -144,6 +149,8 @@ class Physics : public WorldService {
 
     std::array<std::unique_ptr<b2DynamicTree>, 32> trees_;
     std::array<uint32_t, 32> treeCounts_{};
+    uint32_t probeLayers_ = 0;
+    std::vector<int32_t> probes_;  // slots of the colliders that sit in no tree
     uint32_t treesInUse_ = 0;
     uint32_t masks_[32];
     std::vector<Entry> entries_;

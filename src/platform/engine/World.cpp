@@ -64,6 +64,7 @@ World::World() {
     g_current = this;
     persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", -1);
     live_.reserve(1024);
+    for (auto& list : stepLists_) list.reserve(1024);
 }
 
 World::~World() {
@@ -127,6 +128,7 @@ void World::RefreshComponent(Component* c) {
     if (n->activeInHierarchy_ && !c->created_ && !c->destroyPending_) {
         c->created_ = true;
         live_.push_back(c);
+        for (auto& list : stepLists_) list.push_back(c);
         CallSafely(c, "OnCreate", &Component::OnCreate);
     }
     bool should = n->activeInHierarchy_ && c->enabled_ && c->created_ && !c->destroyPending_;
@@ -166,6 +168,19 @@ void World::ForEachLive(F&& f) {
         Component* c = live_[i];
         if (c->started_ && c->enableCalled_) f(c);  // pending destruction still runs until the flush
     }
+}
+
+void World::RunStep(size_t list, uint8_t bit, const char* step, void (Component::*fn)()) {
+    std::vector<Component*>& components = stepLists_[list];
+    const size_t count = components.size();
+    bool without = false;
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = components[i];
+        if (!c->started_ || !c->enableCalled_) continue;  // pending destruction still runs until the flush
+        CallSafely(c, step, fn);
+        without |= (c->withoutSteps_ & bit) != 0;
+    }
+    if (without) std::erase_if(components, [bit](Component* c) { return (c->withoutSteps_ & bit) != 0; });
 }
 
 void World::RunHooks(HookStage stage) {
@@ -220,7 +235,7 @@ void World::Step(float realDt) {
     while (t.fixedDeltaTime > 0 && t.fixedTime + t.fixedDeltaTime <= target + 1e-6) {
         t.fixedTime += t.fixedDeltaTime;
         t.deltaTime = t.fixedDeltaTime;
-        ForEachLive([&](Component* c) { CallSafely(c, "OnFixedStep", &Component::OnFixedStep); });
+        RunStep(0, Component::kFixedStep, "OnFixedStep", &Component::OnFixedStep);
         RunHooks(HookStage::FixedStep);
     }
     t.deltaTime = savedDelta;
@@ -228,14 +243,14 @@ void World::Step(float realDt) {
     t.time = frameStart + t.deltaTime;
     // 4. frame steps
     RunStarts();
-    ForEachLive([&](Component* c) { CallSafely(c, "OnFrame", &Component::OnFrame); });
+    RunStep(1, Component::kFrame, "OnFrame", &Component::OnFrame);
     // 5. timers, 6. routines, 7. animation
     scheduler_.Run(t);
     routines_.Run(t, false);
     RunHooks(HookStage::Animate);
     // 8. late frame, 9. gui
-    ForEachLive([&](Component* c) { CallSafely(c, "OnLateFrame", &Component::OnLateFrame); });
-    ForEachLive([&](Component* c) { CallSafely(c, "OnGui", &Component::OnGui); });
+    RunStep(2, Component::kLateFrame, "OnLateFrame", &Component::OnLateFrame);
+    RunStep(3, Component::kGui, "OnGui", &Component::OnGui);
     // 10. end of frame
     routines_.Run(t, true);
     RunHooks(HookStage::EndOfFrame);
@@ -335,6 +350,7 @@ void World::FlushDestroyed() {
     }
     if (graveNodes_.empty() && graveComponents_.empty()) return;
     std::erase_if(live_, [](Component* c) { return c->destroyPending_; });
+    for (auto& list : stepLists_) std::erase_if(list, [](Component* c) { return c->destroyPending_; });
     graveComponents_.clear();
     graveNodes_.clear();
 }
@@ -345,6 +361,7 @@ void World::DestroySceneContents(Scene& s) {
     for (auto& r : s.roots_) graveNodes_.push_back(std::move(r));
     s.roots_.clear();
     std::erase_if(live_, [](Component* c) { return c->destroyPending_; });
+    for (auto& list : stepLists_) std::erase_if(list, [](Component* c) { return c->destroyPending_; });
     graveComponents_.clear();
     graveNodes_.clear();
 }

@@ -205,6 +205,8 @@ class World {
     void RunStarts();
     template <class F>
     void ForEachLive(F&& f);
+    // One frame step over the components that have it, in registration order.
+    void RunStep(size_t list, uint8_t bit, const char* step, void (Component::*fn)());
     void RunHooks(HookStage stage);
     void FlushDestroyed();
     void DestroyNodeNow(Node* node);
@@ -232,6 +234,8 @@ class World {
     std::optional<std::string> pendingScene_;
 
     std::vector<Component*> live_;  // registration order; destroyed entries removed at the flush
+    // The same for each frame step (fixed, frame, late, gui), less the components found without it.
+    std::vector<Component*> stepLists_[4];
     std::vector<HandleId> startQueue_;
     std::vector<HandleId> destroyNodes_;
     std::vector<HandleId> destroyComponents_;

@@ -134,3 +134,39 @@ TEST_F(Pool, TrimmingRemovesOldHiddenCopiesButNeverGoesBelowTheReserve) {
 }
 
 }  // namespace
+
+namespace {
+
+// Counts the copies taken while still in use.
+class CountingPool : public ShardPool {
+    TZ_COMPONENT(CountingPool)
+  public:
+    std::vector<Shard*> gaveWay;
+
+  protected:
+    void OnGiveWay(Shard& copy) override { gaveWay.push_back(&copy); }
+};
+
+TEST_F(Pool, CappedPoolMakesItsCapAtStartAndTheOldestInUseGivesWay) {
+    engine::Node* owner = h.World().CreateNode("Capped");
+    auto* pool = owner->AddComponent<CountingPool>();
+    pool->m_content = owner->CreateChild("Shard")->AddComponent<Shard>();
+    pool->m_reservesize = 10;
+    pool->m_maxShown = 3;
+    h.Step();
+    ASSERT_EQ(pool->GetPrefabsCount(), 3) << "the cap is made at start";
+    Shard* a = pool->GetObject();
+    Shard* b = pool->GetObject();
+    Shard* c = pool->GetObject();
+    EXPECT_EQ(pool->GetObject(), a) << "all in use: the oldest gives way";
+    b->GetNode()->SetActive(false);
+    EXPECT_EQ(pool->GetObject(), b) << "a hidden copy goes first";
+    // Now c was handed out longest ago, then a, then b.
+    EXPECT_EQ(pool->GetObject(), c);
+    EXPECT_EQ(pool->GetObject(), a);
+    EXPECT_EQ(pool->GetPrefabsCount(), 3) << "never grows";
+    EXPECT_EQ(pool->gaveWay, (std::vector<Shard*>{a, c, a}));
+    EXPECT_TRUE(a->GetNode()->ActiveSelf() && b->GetNode()->ActiveSelf() && c->GetNode()->ActiveSelf());
+}
+
+}  // namespace

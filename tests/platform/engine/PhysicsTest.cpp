@@ -368,3 +368,56 @@ TEST(PhysicsWorldTest, PhysicsLeavesWithItsWorld) {
 }
 
 }  // namespace
+
+// Shots on probe layers sit in no tree; every contact and query comes out as when they sat in trees: shots
+// flying through slow enemies, a shot standing still, shots of two probe layers that meet each other, a
+// shot hidden and shown again and one moved to a tree layer and back.
+TEST(PhysicsProbeTest, ProbeLayersGiveTheSameContactsAndQueries) {
+    auto run = [](bool probes) {
+        Field f;
+        f.physics().SetLayerCollision("PlayerBullet", "PlayerBullet", false);
+        f.physics().SetLayerCollision("EnemyBullet", "EnemyBullet", false);
+        if (probes) {
+            f.physics().SetProbeLayer("PlayerBullet");
+            f.physics().SetProbeLayer("EnemyBullet");
+        }
+        std::vector<CircleCollider*> enemies, shots;
+        for (int i = 0; i < 12; ++i)
+            enemies.push_back(f.Circle(("e" + std::to_string(i)).c_str(),
+                                       {static_cast<float>(i % 4) - 1.5f, static_cast<float>(i / 4) - 1},
+                                       0.3f, "Enemy"));
+        for (int i = 0; i < 10; ++i)
+            shots.push_back(
+                f.Circle(("s" + std::to_string(i)).c_str(),
+                         i == 0 ? Vec2{-2.05f, -1} : Vec2{-3, static_cast<float>(i) * 0.3f - 1.5f}, 0.1f,
+                         i % 3 == 0 ? "EnemyBullet" : "PlayerBullet"));
+        std::vector<std::string> seen;
+        std::vector<Collider*> out;
+        for (int frame = 0; frame < 60; ++frame) {
+            for (size_t i = 1; i < shots.size(); ++i) {  // shot 0 stands still in an enemy's way
+                Node* n = shots[i]->GetNode();
+                n->SetPosition(n->Position() + Vec3{0.12f, (i % 2 ? 0.02f : -0.02f), 0});
+            }
+            for (size_t i = 0; i < enemies.size(); ++i) {
+                Node* n = enemies[i]->GetNode();
+                n->SetPosition(n->Position() + Vec3{i % 2 ? 0.01f : -0.01f, 0, 0});
+            }
+            if (frame == 10) shots[4]->GetNode()->SetActive(false);
+            if (frame == 20) shots[4]->GetNode()->SetActive(true);
+            if (frame == 25) shots[5]->GetNode()->SetLayerByName("Default");
+            if (frame == 35) shots[5]->GetNode()->SetLayerByName("PlayerBullet");
+            f.Frame();
+            for (std::string& t : f.Take()) seen.push_back(std::to_string(frame) + " " + t);
+            f.physics().OverlapCircle({0, 0}, 1.2f, Physics::kAllLayers, out);
+            std::string q = std::to_string(frame) + " query";
+            for (Collider* c : out) q += " " + c->GetNode()->Name();
+            seen.push_back(q);
+        }
+        return seen;
+    };
+    const std::vector<std::string> inTrees = run(false);
+    size_t enters = 0;
+    for (const std::string& s : inTrees) enters += s.find(" enter ") != std::string::npos;
+    ASSERT_GT(enters, 20u) << "the shots meet enemies and each other";
+    EXPECT_EQ(run(true), inTrees);
+}
