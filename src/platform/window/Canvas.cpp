@@ -32,6 +32,22 @@ std::vector<Uint32> DiscPixels(int size, float rimShade, float insideAlpha) {
     return pixels;
 }
 
+// 0xAARRGGBB as four 16-bit lanes, 0x00AA00RR00GG00BB, so one multiply scales every channel.
+uint64_t Spread(Uint32 p) {
+    uint64_t v = p;
+    v = (v | v << 16) & 0x0000FFFF0000FFFFull;
+    return (v | v << 8) & 0x00FF00FF00FF00FFull;
+}
+Uint32 Pack(uint64_t v) {
+    v = (v | v >> 8) & 0x0000FFFF0000FFFFull;
+    return static_cast<Uint32>(v | v >> 16);
+}
+// Each lane (at most 255 * 255) divided by 255, rounded down.
+uint64_t Div255(uint64_t v) {
+    v += 0x0001000100010001ull;
+    return ((v + ((v >> 8) & 0x00FF00FF00FF00FFull)) >> 8) & 0x00FF00FF00FF00FFull;
+}
+
 }  // namespace
 
 Canvas::Canvas(SDL_Renderer* renderer, SDL_Surface* target)
@@ -157,6 +173,10 @@ bool Canvas::FillIfRect(const engine::Vec2* p, SDL_Color color) {
     const float x0 = std::min({p[0].x, p[1].x, p[2].x}), x1 = std::max({p[0].x, p[1].x, p[2].x});
     const float y0 = std::min({p[0].y, p[1].y, p[2].y}), y1 = std::max({p[0].y, p[1].y, p[2].y});
     const SDL_FRect r{x0, y0, x1 - x0, y1 - y0};
+    if (target_) {
+        Fill(r, color);
+        return true;
+    }
     SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
     SDL_RenderFillRectF(renderer_, &r);
     return true;
@@ -262,6 +282,7 @@ void Canvas::Blend(const Pixels& picture, const SDL_FRect& dst, SDL_Color tint) 
         int64_t sx = stepX / 2 + (x0 - dx) * stepX;
         for (int x = x0; x < x1; ++x, sx += stepX) {
             const Uint32 s = src[std::min(static_cast<int>(sx >> 16), picture.width - 1)];
+            if (s < 0x01000000u) continue;  // clear
             const uint32_t a = (s >> 24) * ma / 255;
             if (a == 0) continue;
             uint32_t r = (s >> 16) & 0xFF, g = (s >> 8) & 0xFF, b = s & 0xFF;
@@ -275,14 +296,32 @@ void Canvas::Blend(const Pixels& picture, const SDL_FRect& dst, SDL_Color tint) 
                 continue;
             }
             // Blended as the renderer blends: colour over what is there, alpha added to it.
-            const Uint32 d = out[x];
-            const uint32_t keep = 255 - a;
-            const uint32_t oa = a + (d >> 24) * keep / 255,
-                           or_ = r * a / 255 + ((d >> 16) & 0xFF) * keep / 255,
-                           og = g * a / 255 + ((d >> 8) & 0xFF) * keep / 255,
-                           ob = b * a / 255 + (d & 0xFF) * keep / 255;
-            out[x] = oa << 24 | or_ << 16 | og << 8 | ob;
+            const uint64_t keep = 255 - a;
+            out[x] =
+                Pack(Div255(Spread(0xFF000000u | r << 16 | g << 8 | b) * a) + Div255(Spread(out[x]) * keep));
         }
+    }
+}
+
+void Canvas::Fill(const SDL_FRect& rect, SDL_Color color) {
+    // Placed in whole pixels, at least one wide, as the software renderer places a rectangle.
+    const int rx = static_cast<int>(rect.x), ry = static_cast<int>(rect.y);
+    const int x0 = std::max({rx, clip_.x, 0}), y0 = std::max({ry, clip_.y, 0});
+    const int x1 = std::min({rx + std::max(static_cast<int>(rect.w), 1), clip_.x + clip_.w, target_->w}),
+              y1 = std::min({ry + std::max(static_cast<int>(rect.h), 1), clip_.y + clip_.h, target_->h});
+    if (x1 <= x0 || y1 <= y0) return;
+    SDL_RenderFlush(renderer_);
+    const Uint32 solid = 0xFF000000u | Uint32{color.r} << 16 | Uint32{color.g} << 8 | color.b;
+    const uint64_t a = color.a, keep = 255 - a;
+    const uint64_t over = Div255(Spread(solid) * a);
+    for (int y = y0; y < y1; ++y) {
+        auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target_->pixels) +
+                                              static_cast<ptrdiff_t>(y) * target_->pitch);
+        if (!blending_) {
+            std::fill(out + x0, out + x1, solid);
+            continue;
+        }
+        for (int x = x0; x < x1; ++x) out[x] = Pack(over + Div255(Spread(out[x]) * keep));
     }
 }
 

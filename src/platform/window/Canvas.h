@@ -65,6 +65,8 @@ class Canvas {
     };
     // Blends the picture into the target over `dst` (nearest pixel), inside the clip.
     void Blend(const Pixels& picture, const SDL_FRect& dst, SDL_Color tint);
+    // Fills the rectangle on the target, blended unless the batch is plain.
+    void Fill(const SDL_FRect& rect, SDL_Color color);
     SDL_Renderer* renderer_;
     SDL_Surface* target_;
     std::unordered_map<const SDL_Texture*, Pixels> pixels_;  // only when drawing on `target_`

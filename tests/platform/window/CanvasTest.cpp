@@ -1,5 +1,5 @@
-// The canvas's own blending of pictures into an off-screen surface against the software renderer's copy:
-// the same picture, placed, scaled, tinted and clipped alike, gives the same pixels either way.
+// The canvas's own blending of pictures and rectangles into an off-screen surface against the software
+// renderer's: the same picture, placed, scaled, tinted and clipped alike, gives the same pixels either way.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -33,8 +33,9 @@ struct Case {
 };
 
 // Draws a 4x2 picture (opaque red, half-clear green, clear, opaque blue over a row of greys) through a
-// canvas on `target`; `own`: the canvas blends it itself.
-void DrawCase(Target& target, const Case& c, bool own) {
+// canvas on `target`; `own`: the canvas blends it itself; `rects`: a translucent rectangle at fractional
+// corners and a plain one under it.
+void DrawCase(Target& target, const Case& c, bool own, bool rects = false) {
     window::Canvas canvas(target.renderer, own ? target.surface : nullptr);
     canvas.Begin({0, 0, kSide, kSide, kSide, kSide});
     const Uint32 picture[8] = {0xFFFF0000, 0x8000FF00, 0x00FFFFFF, 0xFF0000FF,
@@ -42,6 +43,12 @@ void DrawCase(Target& target, const Case& c, bool own) {
     SDL_Texture* texture = canvas.MakePicture(picture, 4, 2, 4);
     ASSERT_NE(texture, nullptr);
     if (c.clip) canvas.SetClip(&*c.clip);
+    if (rects) {
+        const engine::Vec2 light[4] = {{1.5f, 0.5f}, {1.5f, 9.7f}, {11.2f, 9.7f}, {11.2f, 0.5f}};
+        const engine::Vec2 plain[4] = {{6, 11}, {6, 14}, {9.5f, 14}, {9.5f, 11}};
+        canvas.FillConvex(light, 4, {90, 200, 30, 100});
+        canvas.FillConvex(plain, 4, {10, 20, 250, 255});
+    }
     canvas.Image(texture, c.dst, c.tint);
     canvas.Flush();
     canvas.DestroyPicture(texture);
@@ -60,8 +67,8 @@ TEST(CanvasTest, OwnBlendMatchesTheRenderersCopy) {
         Target own, sdl;
         ASSERT_NE(own.renderer, nullptr) << SDL_GetError();
         ASSERT_NE(sdl.renderer, nullptr) << SDL_GetError();
-        DrawCase(own, c, true);
-        DrawCase(sdl, c, false);
+        DrawCase(own, c, true, true);
+        DrawCase(sdl, c, false, true);
         int differing = 0;
         for (int y = 0; y < kSide; ++y)
             for (int x = 0; x < kSide; ++x) {
