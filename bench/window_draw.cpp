@@ -1,7 +1,7 @@
 // The draw of a battle frame beside its logic frame: 100 enemies and 200 projectiles under the battle's
-// camera, a laser line, and the battle screen's gauge and labels, drawn off screen by the software
-// renderer. Heap allocations per warm frame of the frame thread are counted for both, SDL's own
-// included.
+// camera, a laser line, and the battle screen's gauge and labels, drawn off screen (pictures, glyphs and
+// rectangles blended by the canvas itself, the rest by the software renderer). Heap allocations per warm
+// frame of the frame thread are counted for both, SDL's own included.
 //   BM_BattleLogicFrame / BM_BattleDrawFrame   a hand-built world of plain shapes
 //   BM_GamePlayDrawFrame                        the battle scene itself with the same crowd, its screens
 //                                               over it

@@ -12,35 +12,50 @@ SDL_Color ToSdl(engine::Color c) {
 
 namespace {
 
-// A white disc whose rim is `rimShade` as bright and whose inside is `insideAlpha` opaque, with smooth
-// edges.
-SDL_Texture* MakeDisc(SDL_Renderer* renderer, float rimShade, float insideAlpha) {
-    constexpr int kSize = 64;
+// The pixels of a white disc whose rim is `rimShade` as bright and whose inside is `insideAlpha` opaque,
+// with smooth edges.
+std::vector<Uint32> DiscPixels(int size, float rimShade, float insideAlpha) {
     constexpr float kRim = 3;
-    std::vector<Uint32> pixels(kSize * kSize);
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x) {
-            const float dx = static_cast<float>(x) + 0.5f - kSize / 2.0f,
-                        dy = static_cast<float>(y) + 0.5f - kSize / 2.0f;
-            const float d = std::sqrt(dx * dx + dy * dy), r = kSize / 2.0f;
+    std::vector<Uint32> pixels(static_cast<size_t>(size * size));
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float dx = static_cast<float>(x) + 0.5f - static_cast<float>(size) / 2.0f,
+                        dy = static_cast<float>(y) + 0.5f - static_cast<float>(size) / 2.0f;
+            const float d = std::sqrt(dx * dx + dy * dy), r = static_cast<float>(size) / 2.0f;
             const float cover = std::clamp(r - d, 0.0f, 1.0f);
             const bool rim = d > r - kRim;
             const float shade = rim ? rimShade : 1.0f, alpha = cover * (rim ? 1.0f : insideAlpha);
             const auto byte = [](float v) { return static_cast<Uint32>(std::lround(v * 255)); };
-            pixels[static_cast<size_t>(y * kSize + x)] =
+            pixels[static_cast<size_t>(y * size + x)] =
                 byte(alpha) << 24 | byte(shade) << 16 | byte(shade) << 8 | byte(shade);
         }
-    SDL_Texture* t =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kSize, kSize);
-    if (!t) return nullptr;
-    SDL_UpdateTexture(t, nullptr, pixels.data(), kSize * 4);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    return t;
+    return pixels;
+}
+
+// 0xAARRGGBB as four 16-bit lanes, 0x00AA00RR00GG00BB, so one multiply scales every channel.
+uint64_t Spread(Uint32 p) {
+    uint64_t v = p;
+    v = (v | v << 16) & 0x0000FFFF0000FFFFull;
+    return (v | v << 8) & 0x00FF00FF00FF00FFull;
+}
+Uint32 Pack(uint64_t v) {
+    v = (v | v >> 8) & 0x0000FFFF0000FFFFull;
+    return static_cast<Uint32>(v | v >> 16);
+}
+// Each lane (at most 255 * 255) divided by 255, rounded down.
+uint64_t Div255(uint64_t v) {
+    v += 0x0001000100010001ull;
+    return ((v + ((v >> 8) & 0x00FF00FF00FF00FFull)) >> 8) & 0x00FF00FF00FF00FFull;
 }
 
 }  // namespace
 
-Canvas::Canvas(SDL_Renderer* renderer) : renderer_(renderer) {
+Canvas::Canvas(SDL_Renderer* renderer, SDL_Surface* target)
+    : renderer_(renderer),
+      target_(target && target->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(target)
+                  ? target
+                  : nullptr) {
+    if (target_) pixels_.reserve(16384);
     vertices_.reserve(16384);
     indices_.reserve(49152);
     // Translucent shapes are drawn as this white pixel stretched and tinted: the software renderer
@@ -51,13 +66,39 @@ Canvas::Canvas(SDL_Renderer* renderer) : renderer_(renderer) {
         SDL_UpdateTexture(white_, nullptr, &pixel, 4);
         SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
     }
-    disc_ = MakeDisc(renderer_, 0.55f, 1.0f);
-    area_ = MakeDisc(renderer_, 1.0f, 0.2f);
+    constexpr int kDisc = 64;
+    disc_ = MakePicture(DiscPixels(kDisc, 0.55f, 1.0f).data(), kDisc, kDisc, kDisc);
+    area_ = MakePicture(DiscPixels(kDisc, 1.0f, 0.2f).data(), kDisc, kDisc, kDisc);
 }
 
 Canvas::~Canvas() {
-    for (SDL_Texture* t : {white_, disc_, area_})
-        if (t) SDL_DestroyTexture(t);
+    DestroyPicture(disc_);
+    DestroyPicture(area_);
+    if (white_) SDL_DestroyTexture(white_);
+}
+
+SDL_Texture* Canvas::MakePicture(const Uint32* argb, int width, int height, int pitch) {
+    SDL_Texture* t =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (!t) return nullptr;
+    SDL_UpdateTexture(t, nullptr, argb, pitch * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    if (target_) {
+        Pixels& p = pixels_[t];
+        p.width = width;
+        p.height = height;
+        p.argb.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+        for (int y = 0; y < height; ++y)
+            std::copy_n(argb + static_cast<ptrdiff_t>(y) * pitch, width,
+                        p.argb.begin() + static_cast<ptrdiff_t>(y) * width);
+    }
+    return t;
+}
+
+void Canvas::DestroyPicture(SDL_Texture* texture) {
+    if (!texture) return;
+    pixels_.erase(texture);
+    SDL_DestroyTexture(texture);
 }
 
 void Canvas::Begin(const Letterbox& box) {
@@ -132,6 +173,10 @@ bool Canvas::FillIfRect(const engine::Vec2* p, SDL_Color color) {
     const float x0 = std::min({p[0].x, p[1].x, p[2].x}), x1 = std::max({p[0].x, p[1].x, p[2].x});
     const float y0 = std::min({p[0].y, p[1].y, p[2].y}), y1 = std::max({p[0].y, p[1].y, p[2].y});
     const SDL_FRect r{x0, y0, x1 - x0, y1 - y0};
+    if (target_) {
+        Fill(r, color);
+        return true;
+    }
     SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
     SDL_RenderFillRectF(renderer_, &r);
     return true;
@@ -178,6 +223,11 @@ void Canvas::Outline(const engine::Vec2* points, int count, SDL_Color color) {
 void Canvas::Image(SDL_Texture* texture, const SDL_FRect& dst, SDL_Color tint) {
     if (!texture || tint.a == 0 || clipEmpty_) return;
     Flush();
+    if (target_)
+        if (auto it = pixels_.find(texture); it != pixels_.end()) {
+            Blend(it->second, dst, tint);
+            return;
+        }
     // A picture tinted white now and yellow next makes the software renderer rebuild (and allocate) its
     // copy routine each time the tint switches between none and some: the tint is always some.
     auto some = [](Uint8 v) { return static_cast<Uint8>(v < 254 ? v : 254); };
@@ -206,6 +256,73 @@ void Canvas::Image(SDL_Texture* texture, const SDL_FRect& dst, SDL_Color tint) {
     const SDL_FRect part{dst.x + static_cast<float>(u0) / sx, dst.y + static_cast<float>(v0) / sy,
                          static_cast<float>(u1 - u0) / sx, static_cast<float>(v1 - v0) / sy};
     SDL_RenderCopyF(renderer_, texture, &src, &part);
+}
+
+void Canvas::Blend(const Pixels& picture, const SDL_FRect& dst, SDL_Color tint) {
+    // Placed and sized in whole pixels as the software renderer places a copy.
+    const int dx = static_cast<int>(dst.x), dy = static_cast<int>(dst.y);
+    const int dw = static_cast<int>(dst.w), dh = static_cast<int>(dst.h);
+    if (dw <= 0 || dh <= 0 || picture.width <= 0 || picture.height <= 0) return;
+    const int x0 = std::max({dx, clip_.x, 0}), y0 = std::max({dy, clip_.y, 0});
+    const int x1 = std::min({dx + dw, clip_.x + clip_.w, target_->w}),
+              y1 = std::min({dy + dh, clip_.y + clip_.h, target_->h});
+    if (x1 <= x0 || y1 <= y0) return;
+    SDL_RenderFlush(renderer_);
+    // Each window pixel takes the picture's pixel under its middle.
+    const int64_t stepX = (static_cast<int64_t>(picture.width) << 16) / dw,
+                  stepY = (static_cast<int64_t>(picture.height) << 16) / dh;
+    const uint32_t mr = tint.r, mg = tint.g, mb = tint.b, ma = tint.a;
+    const bool plain = mr == 255 && mg == 255 && mb == 255;
+    for (int y = y0; y < y1; ++y) {
+        const int sy = static_cast<int>((stepY / 2 + (y - dy) * stepY) >> 16);
+        const Uint32* src =
+            picture.argb.data() + static_cast<ptrdiff_t>(std::min(sy, picture.height - 1)) * picture.width;
+        auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target_->pixels) +
+                                              static_cast<ptrdiff_t>(y) * target_->pitch);
+        int64_t sx = stepX / 2 + (x0 - dx) * stepX;
+        for (int x = x0; x < x1; ++x, sx += stepX) {
+            const Uint32 s = src[std::min(static_cast<int>(sx >> 16), picture.width - 1)];
+            if (s < 0x01000000u) continue;  // clear
+            const uint32_t a = (s >> 24) * ma / 255;
+            if (a == 0) continue;
+            uint32_t r = (s >> 16) & 0xFF, g = (s >> 8) & 0xFF, b = s & 0xFF;
+            if (!plain) {
+                r = r * mr / 255;
+                g = g * mg / 255;
+                b = b * mb / 255;
+            }
+            if (a == 255) {
+                out[x] = 0xFF000000u | r << 16 | g << 8 | b;
+                continue;
+            }
+            // Blended as the renderer blends: colour over what is there, alpha added to it.
+            const uint64_t keep = 255 - a;
+            out[x] =
+                Pack(Div255(Spread(0xFF000000u | r << 16 | g << 8 | b) * a) + Div255(Spread(out[x]) * keep));
+        }
+    }
+}
+
+void Canvas::Fill(const SDL_FRect& rect, SDL_Color color) {
+    // Placed in whole pixels, at least one wide, as the software renderer places a rectangle.
+    const int rx = static_cast<int>(rect.x), ry = static_cast<int>(rect.y);
+    const int x0 = std::max({rx, clip_.x, 0}), y0 = std::max({ry, clip_.y, 0});
+    const int x1 = std::min({rx + std::max(static_cast<int>(rect.w), 1), clip_.x + clip_.w, target_->w}),
+              y1 = std::min({ry + std::max(static_cast<int>(rect.h), 1), clip_.y + clip_.h, target_->h});
+    if (x1 <= x0 || y1 <= y0) return;
+    SDL_RenderFlush(renderer_);
+    const Uint32 solid = 0xFF000000u | Uint32{color.r} << 16 | Uint32{color.g} << 8 | color.b;
+    const uint64_t a = color.a, keep = 255 - a;
+    const uint64_t over = Div255(Spread(solid) * a);
+    for (int y = y0; y < y1; ++y) {
+        auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target_->pixels) +
+                                              static_cast<ptrdiff_t>(y) * target_->pitch);
+        if (!blending_) {
+            std::fill(out + x0, out + x1, solid);
+            continue;
+        }
+        for (int x = x0; x < x1; ++x) out[x] = Pack(over + Div255(Spread(out[x]) * keep));
+    }
 }
 
 }  // namespace window

@@ -3,8 +3,11 @@
 // pictures, inside a clip rectangle that never leaves the letterbox. Shapes are gathered into one vertex
 // batch and sent when the clip changes, a picture is drawn or the frame ends, so the order of the calls is
 // the order on screen. The buffers are kept from frame to frame: a warm frame allocates nothing.
+// Drawing off screen, pictures are blended into the target surface by the canvas itself: the software
+// renderer's copy with a tint costs several times more per pixel, and more again when scaled.
 #include <SDL.h>
 
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/Math.h"
@@ -17,7 +20,8 @@ SDL_Color ToSdl(engine::Color c);
 
 class Canvas {
   public:
-    explicit Canvas(SDL_Renderer* renderer);
+    // `target`: the surface `renderer` draws on when it is the software renderer, else null.
+    explicit Canvas(SDL_Renderer* renderer, SDL_Surface* target = nullptr);
     ~Canvas();
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
@@ -37,6 +41,9 @@ class Canvas {
     void Outline(const engine::Vec2* points, int count, SDL_Color color);
     // A segment `a`-`b` whose width and colour go from the first values to the second.
     void Line(engine::Vec2 a, engine::Vec2 b, float widthA, float widthB, SDL_Color colorA, SDL_Color colorB);
+    // A blended picture of ARGB pixels (`pitch` pixels a row); destroy it with DestroyPicture.
+    SDL_Texture* MakePicture(const Uint32* argb, int width, int height, int pitch);
+    void DestroyPicture(SDL_Texture* texture);
     // A picture stretched over `dst`, tinted by `tint`.
     void Image(SDL_Texture* texture, const SDL_FRect& dst, SDL_Color tint);
     // Cached shapes to draw as pictures: a disc with a darker rim, and an area (a faint disc, a solid
@@ -52,7 +59,17 @@ class Canvas {
     void Use(SDL_Color a, SDL_Color b);
     // Draws an axis-aligned quad as a rectangle; false for any other quad.
     bool FillIfRect(const engine::Vec2* corners, SDL_Color color);
+    struct Pixels {
+        int width = 0, height = 0;
+        std::vector<Uint32> argb;
+    };
+    // Blends the picture into the target over `dst` (nearest pixel), inside the clip.
+    void Blend(const Pixels& picture, const SDL_FRect& dst, SDL_Color tint);
+    // Fills the rectangle on the target, blended unless the batch is plain.
+    void Fill(const SDL_FRect& rect, SDL_Color color);
     SDL_Renderer* renderer_;
+    SDL_Surface* target_;
+    std::unordered_map<const SDL_Texture*, Pixels> pixels_;  // only when drawing on `target_`
     SDL_Texture* white_ = nullptr;
     SDL_Texture* disc_ = nullptr;
     SDL_Texture* area_ = nullptr;

@@ -198,11 +198,17 @@ bool FrameRenderer::HasRenderer(const engine::Node& node) {
     return false;
 }
 
-void FrameRenderer::Collect(engine::Node& node, const engine::Camera* uiCamera, const widgets::Panel* panel) {
+float FrameRenderer::FinalAlpha(const Item& item) {
+    return static_cast<const widgets::Widget*>(item.component)->color.a * item.panelAlpha;
+}
+
+void FrameRenderer::Collect(engine::Node& node, const engine::Camera* uiCamera, const widgets::Panel* panel,
+                            float panelAlpha) {
     if (!node.ActiveInHierarchy()) return;
     for (size_t i = 0; i < node.ComponentCount(); ++i)
         if (KindOf(*node.ComponentAt(i)) == Kind::Panel) {
             panel = static_cast<const widgets::Panel*>(node.ComponentAt(i));
+            panelAlpha *= panel->alpha;
             break;
         }
     // Widgets beside a UI root's camera rather than under it are still that root's.
@@ -227,7 +233,7 @@ void FrameRenderer::Collect(engine::Node& node, const engine::Camera* uiCamera, 
         engine::Component* c = node.ComponentAt(i);
         if (!c->IsActiveAndEnabled()) continue;
         const Kind kind = KindOf(*c);
-        Item item{c, uiCamera, static_cast<uint32_t>(items_.size()), node.Layer(), kind, 0, 0, 0};
+        Item item{c, uiCamera, static_cast<uint32_t>(items_.size()), node.Layer(), kind, 0, 0, 0, panelAlpha};
         switch (kind) {
             case Kind::Sprite:
             case Kind::Label:
@@ -259,7 +265,7 @@ void FrameRenderer::Collect(engine::Node& node, const engine::Camera* uiCamera, 
     }
     for (size_t i = 0; i < node.ChildCount(); ++i)
         if (engine::Node* child = node.Child(i); child && !child->IsDestroyed())
-            Collect(*child, uiCamera, panel);
+            Collect(*child, uiCamera, panel, panelAlpha);
 }
 
 void FrameRenderer::Draw(engine::World& world) {
@@ -268,7 +274,7 @@ void FrameRenderer::Draw(engine::World& world) {
         if (!scene) continue;
         for (size_t i = 0; i < scene->RootCount(); ++i)
             if (engine::Node* root = scene->Root(i); root && !root->IsDestroyed())
-                Collect(*root, nullptr, nullptr);
+                Collect(*root, nullptr, nullptr, 1);
     }
     // A widget with no UI camera above it belongs to the last one that sees its layer, as for its touches.
     const auto& cameras = world.Cameras();
@@ -386,7 +392,7 @@ void FrameRenderer::DrawUiCamera(const engine::Camera& camera) {
     });
     for (const Item* item : drawn_) {
         auto* widget = static_cast<widgets::Widget*>(item->component);
-        if (widget->FinalAlpha() <= 0.001f) continue;
+        if (FinalAlpha(*item) <= 0.001f) continue;
         ClipFor(camera, widget->GetNode());
         if (item->kind == Kind::Label)
             DrawLabel(camera, *item);
@@ -416,7 +422,7 @@ void FrameRenderer::DrawSprite(const engine::Camera& camera, const Item& item) {
         base = {grey, grey, grey, base.a};
     }
     engine::Color color = Times(base, widget->color);
-    color.a = widget->FinalAlpha();
+    color.a = FinalAlpha(item);
     const engine::Rect r = widget->LocalRect();
     const bool whole_ = !sprite || sprite->type != widgets::SpriteType::Filled || sprite->FillAmount() >= 1;
     if (sprite && whole_) {
@@ -429,7 +435,7 @@ void FrameRenderer::DrawSprite(const engine::Camera& camera, const Item& item) {
             engine::Vec2 quad[4];
             Corners(camera, widget->GetNode()->WorldMatrix(), square, quad);
             engine::Color tint = widget->color;
-            tint.a = widget->FinalAlpha() * (choice.light ? kLightAlpha : 1.0f);
+            tint.a = FinalAlpha(item) * (choice.light ? kLightAlpha : 1.0f);
             DrawPicture(choice, quad, ToSdl(tint));
             return;
         }
@@ -499,7 +505,7 @@ void FrameRenderer::DrawLabel(const engine::Camera& camera, const Item& item) {
     const engine::Vec2 pivot = widgets::PivotOffset(label->pivot);
     style.align = {pivot.x, 1 - pivot.y};
     style.color = label->color;
-    style.color.a = label->FinalAlpha();
+    style.color.a = FinalAlpha(item);
     style.wrap = true;
     text_.Draw(canvas_, label->Text(), *rect, style);
 }

@@ -78,9 +78,14 @@ class FrameRenderer {
         Kind kind;
         int key1, key2;  // panel and widget depth, or sorting layer and order
         float axis;
+        float
+            panelAlpha;  // the alphas of the panels above it multiplied, as a widget's final alpha takes them
     };
     // The panel is the nearest one above the node, the node's own included.
-    void Collect(engine::Node& node, const engine::Camera* uiCamera, const widgets::Panel* panel);
+    void Collect(engine::Node& node, const engine::Camera* uiCamera, const widgets::Panel* panel,
+                 float panelAlpha);
+    // A widget's final alpha from its item, without walking up the tree again.
+    static float FinalAlpha(const Item& item);
     // The kind of a component's class (ColliderOnly for any collider), looked up once per class.
     Kind KindOf(const engine::Component& component);
     bool HasRenderer(const engine::Node& node);

@@ -145,13 +145,12 @@ PictureChoice PictureFor(std::string_view name) {
     return {};
 }
 
-PictureBook::PictureBook(SDL_Renderer* renderer) : renderer_(renderer) {
+PictureBook::PictureBook(Canvas& canvas) : canvas_(canvas) {
     textures_.reserve(128);
 }
 
 PictureBook::~PictureBook() {
-    for (auto& [picture, texture] : textures_)
-        if (texture) SDL_DestroyTexture(texture);
+    for (auto& [picture, texture] : textures_) canvas_.DestroyPicture(texture);
     if (font_) TTF_CloseFont(font_);
 }
 
@@ -237,12 +236,7 @@ SDL_Texture* PictureBook::Get(uint32_t picture, int turn, bool mirrored) {
                     pixels[static_cast<size_t>(y * kPictureSide + x)] =
                         (*base)[static_cast<size_t>(iy * kPictureSide + ix)];
             }
-        texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                    kPictureSide, kPictureSide);
-        if (texture) {
-            SDL_UpdateTexture(texture, nullptr, pixels.data(), kPictureSide * 4);
-            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        }
+        texture = canvas_.MakePicture(pixels.data(), kPictureSide, kPictureSide, kPictureSide);
     }
     textures_.insert(at, {key, texture});
     return texture;

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/window/Canvas.h"
+
 namespace window {
 
 struct PictureChoice {
@@ -32,7 +34,7 @@ int WeaponKindOf(int id);
 
 class PictureBook {
   public:
-    explicit PictureBook(SDL_Renderer* renderer);
+    explicit PictureBook(Canvas& canvas);
     ~PictureBook();
     PictureBook(const PictureBook&) = delete;
     PictureBook& operator=(const PictureBook&) = delete;
@@ -48,7 +50,7 @@ class PictureBook {
     static constexpr int kPictureTurns = 16;
 
   private:
-    SDL_Renderer* renderer_;
+    Canvas& canvas_;
     TTF_Font* font_ = nullptr;
     // The upright picture's pixels (ARGB), or none when the font lacks it.
     const std::vector<Uint32>* Base(uint32_t picture);

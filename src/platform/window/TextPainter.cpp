@@ -71,7 +71,7 @@ float Hex(std::string_view text, size_t at) {
 
 }  // namespace
 
-TextPainter::TextPainter(SDL_Renderer* renderer) : renderer_(renderer) {
+TextPainter::TextPainter(Canvas& canvas) : canvas_(canvas) {
     glyphs_.reserve(kMaxGlyphs);
     lineHeights_.reserve(64);
 }
@@ -92,8 +92,7 @@ bool TextPainter::OpenFallbackFont(const std::string& path) {
 }
 
 void TextPainter::Clear() {
-    for (auto& [key, glyph] : glyphs_)
-        if (glyph.texture) SDL_DestroyTexture(glyph.texture);
+    for (auto& [key, glyph] : glyphs_) canvas_.DestroyPicture(glyph.texture);
     glyphs_.clear();
 }
 
@@ -142,11 +141,17 @@ const TextPainter::Glyph* TextPainter::Find(uint32_t codepoint, int size) {
         glyph.advance = 0;
     if (codepoint > ' ') {
         if (SDL_Surface* s = TTF_RenderGlyph32_Blended(font, codepoint, SDL_Color{255, 255, 255, 255})) {
-            glyph.texture = SDL_CreateTextureFromSurface(renderer_, s);
-            glyph.width = s->w;
-            glyph.height = s->h;
+            if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0)) {
+                if (SDL_LockSurface(argb) == 0) {
+                    glyph.texture = canvas_.MakePicture(static_cast<const Uint32*>(argb->pixels), argb->w,
+                                                        argb->h, argb->pitch / 4);
+                    SDL_UnlockSurface(argb);
+                }
+                glyph.width = argb->w;
+                glyph.height = argb->h;
+                SDL_FreeSurface(argb);
+            }
             SDL_FreeSurface(s);
-            if (glyph.texture) SDL_SetTextureBlendMode(glyph.texture, SDL_BLENDMODE_BLEND);
         }
     }
     return &glyphs_.emplace(key, glyph).first->second;

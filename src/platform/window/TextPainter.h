@@ -28,7 +28,7 @@ struct TextStyle {
 
 class TextPainter {
   public:
-    explicit TextPainter(SDL_Renderer* renderer);
+    explicit TextPainter(Canvas& canvas);
     ~TextPainter();
     TextPainter(const TextPainter&) = delete;
     TextPainter& operator=(const TextPainter&) = delete;
@@ -60,7 +60,7 @@ class TextPainter {
                      size_t& next);
     void Clear();
 
-    SDL_Renderer* renderer_;
+    Canvas& canvas_;
     TTF_Font* font_ = nullptr;
     int fontSize_ = 0;
     TTF_Font* fallback_ = nullptr;

@@ -96,10 +96,10 @@ std::unique_ptr<Window> Window::Open(engine::World& world, const WindowOptions& 
         error = SDL_GetError();
         return nullptr;
     }
-    w->canvas_ = std::make_unique<Canvas>(w->renderer_);
-    w->pictures_ = std::make_unique<PictureBook>(w->renderer_);
+    w->canvas_ = std::make_unique<Canvas>(w->renderer_, w->surface_);
+    w->pictures_ = std::make_unique<PictureBook>(*w->canvas_);
     w->pictures_->OpenFont(options.pictureFontFile);
-    w->text_ = std::make_unique<TextPainter>(w->renderer_);
+    w->text_ = std::make_unique<TextPainter>(*w->canvas_);
     w->text_->OpenFont(options.fontFile);
     w->text_->OpenFallbackFont(options.fallbackFontFile);
     w->text_->SetPictures(w->pictures_.get());
