@@ -780,6 +780,7 @@ TEST_F(WindowLobby, UnderXvfbAPersonMergesTwinsOnTheBoardFightsTheStageAndCloses
     ASSERT_TRUE(done) << "no result closed in time\n" << x.Log();
     ASSERT_TRUE(log.Until([&] { return log.top == "PanelMainFore"; }, seconds(20))) << x.Log();
     EXPECT_EQ(x.Stop(), 0) << x.Log();
+    std::printf("played %d stage(s), %d board phases\n", stages, allPhases);
     window::Image image;
     x.LastFrame(image);
 }
