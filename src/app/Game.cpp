@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <thread>
+#include <utility>
 
 #include "account/AccountScreens.h"
 #include "app/AutoPlayer.h"
@@ -15,6 +17,7 @@
 #include "battle/BattleScene.h"
 #include "board/BoardResources.h"
 #include "core/tables/AllTables.h"
+#include "frame/GameBasic.h"
 #include "frame/GameScenes.h"
 #include "online/OnlineStartup.h"
 #include "online/ServerRequestClient.h"
@@ -56,6 +59,16 @@ constexpr int kAutoplayFailed = 3;
 std::string WithoutTrailingSlash(std::string text) {
     while (!text.empty() && text.back() == '/') text.pop_back();
     return text;
+}
+
+// With debug logging, a window's run names each screen that comes on top once it has opened, so someone
+// watching the log knows what a player could press.
+void LogScreenOnTop(std::string& shown) {
+    const GameBasic* scene = GameBasic::Instance();
+    std::string top = scene ? scene->GetEnableFrontPanelName() : std::string();
+    if (top == shown) return;
+    engine::LogDebug("screen on top: {}", top.empty() ? "none" : top);
+    shown = std::move(top);
 }
 
 }  // namespace
@@ -172,6 +185,8 @@ int RunGame(const AppOptions& options) {
     auto last = clock::now();
     double elapsed = 0;
     int64_t frames = 0;
+    const bool watchScreens = options.window && options.verbose;
+    std::string screenOnTop;
     while (!g_stop && !world.QuitRequested() && frames < limitFrames && elapsed < limitSeconds) {
         if (player && player->Done()) break;
         float dt;
@@ -194,6 +209,7 @@ int RunGame(const AppOptions& options) {
         if (options.window) view->PollEvents();
         world.Step(dt);
         if (options.window) view->Draw();
+        if (watchScreens) LogScreenOnTop(screenOnTop);
         elapsed += dt;
         ++frames;
     }

@@ -1,6 +1,9 @@
 #include "board/GBlockBoard.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "battle/GBlock.h"
@@ -17,6 +20,7 @@
 #include "frame/UIPanelBasic.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Collider.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/World.h"
@@ -194,6 +198,26 @@ void GBlockBoard::OnFrame() {
     }
 }
 
+void GBlockBoard::LogItems() const {
+    if (engine::GetLogLevel() > engine::LogLevel::Debug || !m_battleCamera) return;
+    std::string text;
+    auto add = [this, &text](const GBlock* b, const char* where) {
+        if (!b || !b->GetNode()->ActiveInHierarchy()) return;
+        const engine::Vec2 at = m_battleCamera->WorldToScreenPoint(b->GetNode()->Position()).xy();
+        engine::Vec2 size;
+        if (const engine::Collider* c = b->collider2d()) {
+            const engine::Bounds box = c->GetBounds();
+            size = m_battleCamera->WorldToScreenPoint(box.Max()).xy() -
+                   m_battleCamera->WorldToScreenPoint(box.Min()).xy();
+        }
+        fmt::format_to(std::back_inserter(text), "{}{} rank {} {} at {:.0f} {:.0f} size {:.0f} {:.0f}",
+                       text.empty() ? "" : "; ", b->Kind(), b->rank(), where, at.x, at.y, size.x, size.y);
+    };
+    for (const GBlock* b : battleWeapons) add(b, "placed");
+    for (const GBlock* b : m_waitingBlocks) add(b, "waiting");
+    engine::LogDebug("board: {}", text.empty() ? "empty" : text);
+}
+
 void GBlockBoard::RefreshPower() {
     if (!m_strBattlePower) return;
     int64_t power = 0;
@@ -318,6 +342,7 @@ void GBlockBoard::Drop() {
     }
     UpdatePlatBoard();
     m_draggedBlock = nullptr;
+    LogItems();
 }
 
 void GBlockBoard::CancelDrag() {
@@ -655,4 +680,5 @@ engine::Routine GBlockBoard::BatchRoutine(bool isFree) {
     }
     if (UIPanelReady* ready = UIPanelReady::get()) ready->UpdateWindow();
     isCreatingBlock = false;
+    LogItems();
 }

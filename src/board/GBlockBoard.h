@@ -136,6 +136,9 @@ class GBlockBoard : public GObject {
     int DrawTemplate(int i, int& piecesDrawn, int firstId, bool anyPlaced);
     int LuckyRank() const;
     void RefreshPower();
+    // With debug logging, the items as they settle (after a batch, after a drop): kind, rank, placed or
+    // waiting, screen point and size, so someone watching a window's log can tell where twins lie.
+    void LogItems() const;
 
     std::array<std::array<int32_t, kRows>, kColumns> m_platStates{};
     std::vector<engine::BoxCollider*> m_cellColliders;

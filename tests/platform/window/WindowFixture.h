@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -80,17 +81,20 @@ inline std::ostream& operator<<(std::ostream& os, Rgb c) {
     return os << "(" << c.r << ", " << c.g << ", " << c.b << ")";
 }
 
+// Pixels inside a rectangle that pass `pick`.
+inline int CountPixels(const window::Image& image, const SDL_FRect& r, const std::function<bool(Rgb)>& pick) {
+    int n = 0;
+    for (int y = std::max(0, static_cast<int>(r.y)); y < std::min(image.height, static_cast<int>(r.y + r.h));
+         ++y)
+        for (int x = std::max(0, static_cast<int>(r.x));
+             x < std::min(image.width, static_cast<int>(r.x + r.w)); ++x)
+            n += pick(RgbAt(image, x, y));
+    return n;
+}
+
 // Pixels of text (near white: no stand-in colour of a sprite is that bright) inside a rectangle.
 inline int TextPixels(const window::Image& image, const SDL_FRect& rect) {
-    int n = 0;
-    for (int y = std::max(0, static_cast<int>(rect.y));
-         y < std::min(image.height, static_cast<int>(rect.y + rect.h)); ++y)
-        for (int x = std::max(0, static_cast<int>(rect.x));
-             x < std::min(image.width, static_cast<int>(rect.x + rect.w)); ++x) {
-            const Rgb c = RgbAt(image, x, y);
-            n += c.r > 200 && c.g > 200 && c.b > 200;
-        }
-    return n;
+    return CountPixels(image, rect, [](Rgb c) { return c.r > 200 && c.g > 200 && c.b > 200; });
 }
 
 // Pixels outside the letterbox that are not black.

@@ -372,16 +372,6 @@ TEST_F(WindowWorld, LabelsAlignByTheirPivotBreakLinesAndFollowTheirColourTags) {
     EXPECT_LT(redPart.x + redPart.w, whitePart.x);
 }
 
-// Pixels inside a rectangle that pass `pick`.
-int Count(const window::Image& image, const SDL_FRect& r, const std::function<bool(Rgb)>& pick) {
-    int n = 0;
-    for (int y = std::max(0, static_cast<int>(r.y)); y < std::min(image.height, static_cast<int>(r.y + r.h));
-         ++y)
-        for (int x = std::max(0, static_cast<int>(r.x));
-             x < std::min(image.width, static_cast<int>(r.x + r.w)); ++x)
-            n += pick(RgbAt(image, x, y));
-    return n;
-}
 SDL_FRect Around(engine::Vec2 centre, float half) {
     return {centre.x - half, centre.y - half, 2 * half, 2 * half};
 }
@@ -421,21 +411,23 @@ TEST_F(WindowWorld, KindsShowTheirPicturesAtTheirObjectsSizeAndRewardsBesideThei
 
     // 100 window pixels to the unit here: the hero is 80 px across, the slime 60.
     const engine::Vec2 hero = At(hero_, *view), enemy = At(slime, *view);
-    EXPECT_GT(Count(image, Around(hero, 40), red), 60) << "the hero's cape";
-    EXPECT_GT(Count(image, Around(enemy, 30), green), 200);
-    EXPECT_EQ(Count(image, Around(enemy + engine::Vec2{0, 60}, 20), green), 0) << "no larger than its body";
-    EXPECT_LT(
-        Count(image, Around(hero, 40), [&](Rgb c) { return Near(c, RgbOf(window::NameColor("Hero"))); }), 20)
+    EXPECT_GT(CountPixels(image, Around(hero, 40), red), 60) << "the hero's cape";
+    EXPECT_GT(CountPixels(image, Around(enemy, 30), green), 200);
+    EXPECT_EQ(CountPixels(image, Around(enemy + engine::Vec2{0, 60}, 20), green), 0)
+        << "no larger than its body";
+    EXPECT_LT(CountPixels(image, Around(hero, 40),
+                          [&](Rgb c) { return Near(c, RgbOf(window::NameColor("Hero"))); }),
+              20)
         << "no square stands in any more";
     const engine::Vec2 cell = At(block, *view);
     const SDL_FRect band{cell.x - 50, cell.y + 16, 100, 34};
-    const int stars = Count(image, band, yellow);
+    const int stars = CountPixels(image, band, yellow);
     block->Find("MaxLvSymbol")->SetActive(false);
     window::Image plain;
     ASSERT_TRUE(view->Capture(plain));
-    EXPECT_GT(stars - Count(plain, band, yellow), 30) << "the rank's stars along the cell's bottom";
+    EXPECT_GT(stars - CountPixels(plain, band, yellow), 30) << "the rank's stars along the cell's bottom";
     const SDL_FRect g = *window::WindowRect(*gem, view->Box());
-    EXPECT_GT(Count(image, g, blue), 300) << "the gem";
+    EXPECT_GT(CountPixels(image, g, blue), 300) << "the gem";
 
     // Facing: mirrored, the slime shows its picture mirrored; turned half round it stays upright and only
     // faces the other way.
