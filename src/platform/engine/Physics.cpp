@@ -206,7 +206,8 @@ void Physics::Register(Collider& c) {
         freeSlots_.pop_back();
     } else {
         slot = static_cast<int32_t>(entries_.size());
-        entries_.emplace_back();
+        // Room for a box, so a slot handed from a circle to a box later does not grow.
+        entries_.emplace_back().shape.pieces.reserve(1);
         KeepScratchRoom();
     }
     Entry& e = entries_[static_cast<size_t>(slot)];
@@ -289,6 +290,7 @@ void Physics::KeepScratchRoom() {
     keep(probes_, n);
     keep(queryHits_, n);
     keep(pendingExits_, n);
+    keep(freeSlots_, n);
     keep(pairs_, 4 * n);
     keep(candidates_, 4 * n);
     keep(nextPairs_, 4 * n);
