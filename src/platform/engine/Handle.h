@@ -1,6 +1,7 @@
 #pragma once
 // Weak references that survive their target: a handle is {index, generation} into the world's slot table.
 // Destroying an object bumps its slot's generation, so every old handle then reads as null.
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 #include <vector>
@@ -24,6 +25,8 @@ class SlotTable {
         const Slot& s = slots_[id.index];
         return s.generation == id.generation ? s.target : nullptr;
     }
+    // The most nodes and components that have existed at once.
+    size_t Size() const { return slots_.size(); }
 
   private:
     struct Slot {

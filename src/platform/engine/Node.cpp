@@ -225,7 +225,10 @@ Vec3 Node::LossyScale() const {
 
 void Node::AttachComponent(std::unique_ptr<Component> c) {
     c->node_ = this;
-    if (World* w = World::Current()) c->handle_ = w->Slots().Add(c.get());
+    if (World* w = World::Current()) {
+        c->handle_ = w->Slots().Add(c.get());
+        w->KeepRoomForComponents();
+    }
     Component* raw = c.get();
     components_.push_back(std::move(c));
     if (IsLive()) World::Current()->RefreshComponent(raw);

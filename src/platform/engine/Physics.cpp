@@ -206,7 +206,9 @@ void Physics::Register(Collider& c) {
         freeSlots_.pop_back();
     } else {
         slot = static_cast<int32_t>(entries_.size());
-        entries_.emplace_back();
+        // Room for a box, so a slot handed from a circle to a box later does not grow.
+        entries_.emplace_back().shape.pieces.reserve(1);
+        KeepScratchRoom();
     }
     Entry& e = entries_[static_cast<size_t>(slot)];
     e.collider = &c;
@@ -275,6 +277,24 @@ Physics::Entry* Physics::EntryOf(const Collider& c) {
 Collider* Physics::Resolve(HandleId id) const {
     void* p = world_.Slots().Get(id);
     return p ? static_cast<Collider*>(static_cast<Component*>(p)) : nullptr;
+}
+
+// Grown with the colliders, which pools make up front, so a warm step's lists are at working size: a
+// search finds at most every collider, and a settled crowd holds about three pairs a collider.
+void Physics::KeepScratchRoom() {
+    const size_t n = entries_.size();
+    auto keep = [](auto& v, size_t need) {
+        if (v.capacity() < need) v.reserve(std::max(need, v.capacity() * 2));
+    };
+    keep(moved_, n);
+    keep(probes_, n);
+    keep(queryHits_, n);
+    keep(pendingExits_, n);
+    keep(freeSlots_, n);
+    keep(pairs_, 4 * n);
+    keep(candidates_, 4 * n);
+    keep(nextPairs_, 4 * n);
+    keep(events_, 4 * n);
 }
 
 // ---- keeping proxies up to date ----

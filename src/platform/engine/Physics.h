@@ -127,6 +127,7 @@ class Physics : public WorldService {
     Entry* EntryOf(const Collider& c);
     // Brings one collider's world shape and pair inputs up to date; marks it moved when they changed.
     void Refresh(int32_t slot);
+    void KeepScratchRoom();
     void RefreshAll();
     void MarkMoved(int32_t slot);
     void FindPairs();

@@ -147,18 +147,31 @@ void World::RefreshComponent(Component* c) {
     }
 }
 
+void World::KeepRoomForComponents() {
+    // Sized when a component is made, so a hidden copy shown later (a pool's) joins the lists in place.
+    const size_t need = slots_.Size();
+    if (live_.capacity() >= need) return;
+    const size_t room = std::max(need, live_.capacity() * 2);
+    live_.reserve(room);
+    startQueue_.reserve(room);
+    startsRunning_.reserve(room);
+    for (auto& list : stepLists_) list.reserve(room);
+}
+
 void World::RunStarts() {
     if (startQueue_.empty()) return;
-    std::vector<HandleId> queue;
+    // Kept apart from the queue, which a start may add to; both keep their room.
+    std::vector<HandleId>& queue = startsRunning_;
     queue.swap(startQueue_);
-    for (HandleId id : queue) {
-        auto* c = static_cast<Component*>(slots_.Get(id));
+    for (size_t i = 0; i < queue.size(); ++i) {  // by index: a start that makes components may move it
+        auto* c = static_cast<Component*>(slots_.Get(queue[i]));
         if (!c) continue;
         c->startQueued_ = false;
         if (c->started_ || !c->enableCalled_ || c->destroyPending_) continue;  // started on its next enable
         c->started_ = true;
         CallSafely(c, "OnStart", &Component::OnStart);
     }
+    queue.clear();
 }
 
 template <class F>

@@ -199,6 +199,8 @@ class World {
     void RegisterCamera(Camera* c);
     void UnregisterCamera(Camera* c);
     size_t LiveComponentCount() const { return live_.size(); }
+    // Room in the per-frame lists for every component that exists, shown or not.
+    void KeepRoomForComponents();
 
   private:
     static void SetSceneOfSubtree(Node* n, Scene* s);
@@ -237,6 +239,7 @@ class World {
     // The same for each frame step (fixed, frame, late, gui), less the components found without it.
     std::vector<Component*> stepLists_[4];
     std::vector<HandleId> startQueue_;
+    std::vector<HandleId> startsRunning_;
     std::vector<HandleId> destroyNodes_;
     std::vector<HandleId> destroyComponents_;
     std::vector<std::unique_ptr<Node>> graveNodes_;
